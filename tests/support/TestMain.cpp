@@ -1,0 +1,21 @@
+// The main of every test binary: a real QApplication on the offscreen platform (also when
+// gtest_discover_tests runs the binary at build time) under the Russian culture.
+
+#include "toolkit/Culture.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    toolkit::Culture::setCurrent(QStringLiteral("ru_RU"));
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,62 @@
+#include "toolkit/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace toolkit {
+
+QString Clipboard::text() const
+{
+    const QMimeData *data = mimeData();
+    return data ? data->text() : QString();
+}
+
+bool Clipboard::isEmpty() const
+{
+    const QMimeData *data = mimeData();
+    return !data || data->formats().isEmpty();
+}
+
+void QtClipboard::setText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void QtClipboard::setMimeData(QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+const QMimeData *QtClipboard::mimeData() const
+{
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+void QtClipboard::clear()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void MemoryClipboard::setText(const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    m_data = std::move(data);
+}
+
+void MemoryClipboard::setMimeData(QMimeData *data)
+{
+    m_data.reset(data);
+}
+
+const QMimeData *MemoryClipboard::mimeData() const
+{
+    return m_data.get();
+}
+
+void MemoryClipboard::clear()
+{
+    m_data.reset();
+}
+
+} // namespace toolkit

@@ -1,0 +1,33 @@
+#pragma once
+
+// Today's date for date pickers and date stamps; tests fix the day.
+
+#include <QDate>
+
+namespace toolkit {
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate day) : m_day(day) {}
+    QDate today() const override { return m_day; }
+    void setToday(QDate day) { m_day = day; }
+
+private:
+    QDate m_day;
+};
+
+} // namespace toolkit

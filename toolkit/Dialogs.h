@@ -1,0 +1,103 @@
+#pragma once
+
+// Every modal interaction of the program goes through Dialogs: message boxes, the open, save,
+// font and colour dialogs. QtDialogs shows the real Qt dialogs, owned by the active window so that
+// they stay above always-on-top windows; ScriptedDialogs (ScriptedDialogs.h) answers from a queue
+// in tests and keeps a transcript of what was shown.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace toolkit {
+
+enum class Answer { Ok, Yes, No, Cancel };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Icon { None, Question, Exclamation, Information, Error };
+
+struct Message
+{
+    QString text;
+    QString caption;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+// An open or save dialog. Filters use the "Caption|*.ext|Caption|*.ext" notation, the filter
+// index counts from 1. A window that keeps its save dialog keeps one FileRequest: a confirmed
+// dialog writes the chosen name and filter index back, so the next showing proposes them again.
+struct FileRequest
+{
+    QString filter;
+    int filterIndex = 1;
+    QString fileName; // proposed name; the chosen path after OK
+    bool restoreDirectory = false;
+    // The open dialog's file-OK check: false keeps the dialog open.
+    std::function<bool(const QString &)> fileOk;
+};
+
+struct FontRequest
+{
+    QFont font;
+    QColor color;
+    bool showColor = true;
+    bool showApply = false; // Apply is shown but has no effect
+};
+
+struct FontChoice
+{
+    QFont font;
+    QColor color;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    virtual Answer show(const Message &message) = 0;
+    virtual std::optional<QString> openFile(FileRequest &request) = 0;
+    virtual std::optional<QString> saveFile(FileRequest &request) = 0;
+    virtual std::optional<FontChoice> pickFont(const FontRequest &request) = 0;
+    virtual std::optional<QColor> pickColor() = 0;
+
+    // The three boxes the program uses.
+    void message(const QString &text) { show({text, {}, Buttons::Ok, Icon::None}); }
+    Answer askYesNo(const QString &text, const QString &caption)
+    {
+        return show({text, caption, Buttons::YesNo, Icon::Question});
+    }
+    Answer askYesNoCancel(const QString &text, const QString &caption)
+    {
+        return show({text, caption, Buttons::YesNoCancel, Icon::Exclamation});
+    }
+};
+
+// Splits "A|*.a|B|*.b" into Qt's "A (*.a);;B (*.b)" form.
+QStringList qtNameFilters(const QString &filter);
+// The extension a save dialog appends to a name typed without one: ".txt" for "*.txt", none for
+// "*.*" or an empty filter.
+QString extensionForFilter(const QString &filter, int filterIndex);
+// The name the save dialog writes to: the typed name, plus the chosen type's extension when the
+// name has none.
+QString withDefaultExtension(const QString &name, const QString &filter, int filterIndex);
+
+class QtDialogs final : public Dialogs
+{
+public:
+    Answer show(const Message &message) override;
+    std::optional<QString> openFile(FileRequest &request) override;
+    std::optional<QString> saveFile(FileRequest &request) override;
+    std::optional<FontChoice> pickFont(const FontRequest &request) override;
+    std::optional<QColor> pickColor() override;
+
+    // The parent for a box: the active window, else the top-most visible window.
+    static QWidget *owner();
+};
+
+} // namespace toolkit

@@ -1,0 +1,33 @@
+#pragma once
+
+// The one place where a handler's exception is caught: an exception reaching Qt's event loop
+// would end the program. The command's half-done state stands, a plain message tells the user.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QObject>
+
+#include <functional>
+
+namespace toolkit {
+
+class Dialogs;
+
+// Runs the handler; on an exception shows a plain message box and returns false.
+bool guarded(Dialogs &dialogs, const std::function<void()> &handler);
+
+template<typename Window>
+void onClick(QAction *item, Window *window, Dialogs &dialogs, void (Window::*handler)())
+{
+    QObject::connect(item, &QAction::triggered, window,
+                     [window, &dialogs, handler] { guarded(dialogs, [=] { (window->*handler)(); }); });
+}
+
+template<typename Window>
+void onClick(QAbstractButton *button, Window *window, Dialogs &dialogs, void (Window::*handler)())
+{
+    QObject::connect(button, &QAbstractButton::clicked, window,
+                     [window, &dialogs, handler] { guarded(dialogs, [=] { (window->*handler)(); }); });
+}
+
+} // namespace toolkit

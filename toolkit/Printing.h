@@ -1,0 +1,112 @@
+#pragma once
+
+// Printing as the windows see it: a document whose page routine is called once per page while it
+// asks for more pages, drawn on a PageSurface in hundredths of an inch with the origin at the
+// margins. QtPrinting paints on a QPrinter (paper, PDF, preview); RecordingPrinting (below) keeps
+// every call for tests.
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace toolkit {
+
+class PageSurface
+{
+public:
+    virtual ~PageSurface() = default;
+    // The margin area, in hundredths of an inch, relative to the drawing origin (its top-left
+    // corner is 0, 0 with the origin at the margins).
+    virtual QRectF marginBounds() const = 0;
+    virtual void fillRect(const QRectF &rect, const QColor &color) = 0;
+    virtual void drawText(const QString &text, const QFont &font, const QColor &color,
+                          QPointF topLeft)
+        = 0;
+    // Wrapped at word boundaries to the rectangle's width and clipped to it.
+    virtual void drawTextIn(const QString &text, const QFont &font, const QColor &color,
+                            const QRectF &rect)
+        = 0;
+    virtual qreal lineHeight(const QFont &font) const = 0;
+};
+
+struct PrintDocument
+{
+    QString documentName;
+    bool landscape = false;
+    // Called before the first page of every run (print or each preview rendering).
+    std::function<void()> beginPrint;
+    // Draws one page; returns true when more pages follow.
+    std::function<bool(PageSurface &)> printPage;
+};
+
+struct PrintDialogOptions
+{
+    bool allowCurrentPage = false;
+    bool allowSelection = false;
+    bool allowSomePages = false;
+};
+
+enum class PrintResult { Printed, Cancelled, Failed };
+
+class Printing
+{
+public:
+    virtual ~Printing() = default;
+    // Shows the print dialog; on OK prints every page. Failed when no printer can take the job.
+    virtual PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) = 0;
+    // Prints without a dialog, on the printer chosen last (or the default one).
+    virtual PrintResult printDirect(const PrintDocument &document) = 0;
+    // The print preview dialog; returns when the user closes it.
+    virtual void preview(const PrintDocument &document) = 0;
+};
+
+class QtPrinting final : public Printing
+{
+public:
+    PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
+    PrintResult printDirect(const PrintDocument &document) override;
+    void preview(const PrintDocument &document) override;
+};
+
+// Renders the document into a PDF file through QPrinter (A4, 1-inch margins). False on failure.
+bool printToPdf(const PrintDocument &document, const QString &path);
+
+// One recorded drawing call.
+struct PageOp
+{
+    enum Kind { Fill, Text, TextIn } kind;
+    QRectF rect; // Fill and TextIn: the rectangle; Text: the point in topLeft()
+    QString text;
+    QFont font;
+    QColor color;
+};
+
+struct RecordedPage
+{
+    std::vector<PageOp> ops;
+};
+
+// The test surface: A4 with 1-inch margins like the real document, every call recorded per page.
+class RecordingPrinting final : public Printing
+{
+public:
+    PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
+    PrintResult printDirect(const PrintDocument &document) override;
+    void preview(const PrintDocument &document) override;
+
+    // What the print dialog answers: Printed (OK), Cancelled, or Failed (no printer).
+    PrintResult nextAnswer = PrintResult::Printed;
+    std::vector<RecordedPage> pages; // of the last run
+    int printDialogs = 0;
+    int previews = 0;
+    int runs = 0;
+
+    // Runs a document on a fresh recording surface without any dialog (also used by preview).
+    void render(const PrintDocument &document);
+};
+
+} // namespace toolkit
