@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// The editor's documents as Rich Text Format. Pictures live in the document as QTextImageFormat
+// whose name is a document resource (QTextDocument::ImageResource) holding the image.
+namespace rtf {
+
+// Replaces the document's content with the RTF data. A failure leaves the document untouched and
+// sets *error to a Russian sentence for the user.
+bool read(const QByteArray &data, QTextDocument &document, QString *error = nullptr);
+
+// The whole document as RTF 1.x (\ansi\ansicpg1251 …).
+QByteArray write(const QTextDocument &document);
+
+} // namespace rtf
