@@ -46,11 +46,15 @@ public:
 
     bool everShown() const { return m_everShown; }
 
+signals:
+    // The window has closed (its closing handler agreed, or the exit request closed it).
+    void closed();
+
 protected:
     // The window's closing handler (MyForm_FormClosing and its kin). Default: allow.
     virtual void onFormClosing(FormClosingEventArgs &e);
     // Runs once, before the window is first shown (the Load event).
-    virtual void onLoad() {}
+    virtual void onLoad() { }
     // After a user close was agreed and the window has gone.
     virtual void onClosed(CloseReason reason);
 

@@ -19,15 +19,17 @@ bool guarded(Dialogs &dialogs, const std::function<void()> &handler);
 template<typename Window>
 void onClick(QAction *item, Window *window, Dialogs &dialogs, void (Window::*handler)())
 {
-    QObject::connect(item, &QAction::triggered, window,
-                     [window, &dialogs, handler] { guarded(dialogs, [=] { (window->*handler)(); }); });
+    QObject::connect(item, &QAction::triggered, window, [window, &dialogs, handler] {
+        guarded(dialogs, [=] { (window->*handler)(); });
+    });
 }
 
 template<typename Window>
 void onClick(QAbstractButton *button, Window *window, Dialogs &dialogs, void (Window::*handler)())
 {
-    QObject::connect(button, &QAbstractButton::clicked, window,
-                     [window, &dialogs, handler] { guarded(dialogs, [=] { (window->*handler)(); }); });
+    QObject::connect(button, &QAbstractButton::clicked, window, [window, &dialogs, handler] {
+        guarded(dialogs, [=] { (window->*handler)(); });
+    });
 }
 
 } // namespace toolkit

@@ -1,0 +1,31 @@
+#include "toolkit/Navigation.h"
+
+#include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"
+#include "toolkit/Services.h"
+
+namespace toolkit {
+
+void handOver(Form &from, Form *to)
+{
+    to->setAttribute(Qt::WA_DeleteOnClose);
+    from.hide();
+    to->show();
+    to->activateWindow();
+}
+
+Form *returnToMainMenu(Form &tool, Services &services)
+{
+    Form *menu = services.makeMainMenu(services);
+    handOver(tool, menu);
+    return menu;
+}
+
+void showAboutMessage(Dialogs &dialogs)
+{
+    dialogs.message(QStringLiteral("Зоремка, версия 1.0\n"
+                                   "Набор программ для заметок, бюджета и расчётов.\n"
+                                   "Сайт программы: zoremka.example.org"));
+}
+
+} // namespace toolkit
