@@ -1,0 +1,124 @@
+// The main menu window's layout: every control, colour, font and position, at design scale.
+
+#include "app/MyForm.h"
+
+#include "resources/Resources.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Guard.h"
+#include "toolkit/Services.h"
+
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The client area: white, with the shared starry sky centred on it.
+class Background : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const QImage &sky = resources::background();
+        const QPoint topLeft((width() - sky.width()) / 2, (height() - sky.height()) / 2);
+        const QRect visible = rect().translated(-topLeft).intersected(sky.rect());
+        painter.drawImage(visible.topLeft() + topLeft, sky, visible);
+    }
+};
+
+QFont sansSerif(double points, bool bold, bool italic)
+{
+    QFont font(u"Microsoft Sans Serif"_s);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// Colours of the desktop palette the window names.
+const QColor hotTrack(0, 102, 204);
+const QColor buttonHighlight(255, 255, 255);
+
+} // namespace
+
+void MyForm::InitializeComponent()
+{
+    setObjectName(u"MyForm"_s);
+    setWindowTitle(u"Главное меню \"Зоремка\".           "_s);
+    setWindowIcon(resources::mainMenuIcon());
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFont(sansSerif(16.27826, true, true));
+    setDesignCell(QSize(17, 31));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setContentsMargins(0, 0, 0, 0);
+
+    menuStrip1 = new QMenuBar(this);
+    menuStrip1->setObjectName(u"menuStrip1"_s);
+    menuStrip1->setFixedHeight(sy(40));
+    menuStrip1->setStyleSheet(
+        u"QMenuBar { background: DodgerBlue; padding: %1px 0px %2px %3px; }"
+        "QMenuBar::item { color: white; background: transparent; }"_s.arg(sy(3))
+            .arg(sy(3))
+            .arg(sx(14)));
+    файлToolStripMenuItem = menuStrip1->addMenu(u"Файл"_s);
+    файлToolStripMenuItem->setObjectName(u"файлToolStripMenuItem"_s);
+    QFont menuFont(u"Segoe UI"_s);
+    menuFont.setPointSizeF(13.14783);
+    menuFont.setBold(true);
+    menuStrip1->setFont(menuFont);
+    закрытьToolStripMenuItem = файлToolStripMenuItem->addAction(u"Закрыть"_s);
+    закрытьToolStripMenuItem->setObjectName(u"закрытьToolStripMenuItem"_s);
+    setMenuBar(menuStrip1);
+
+    auto *client = new Background(this);
+    client->setObjectName(u"clientArea"_s);
+    setCentralWidget(client);
+    const int menuHeight = sy(40);
+
+    const auto makeButton = [&](QPushButton *&button, const char *name, const QString &caption,
+                                bool italic, QRect design) {
+        button = new QPushButton(caption, client);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setFont(sansSerif(11.89565, true, italic));
+        button->setGeometry(design.translated(0, -menuHeight));
+        button->setAutoFillBackground(true);
+        button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %2; }"
+                              "QPushButton:pressed { background: %2; color: %1; }"_s.arg(
+                                  hotTrack.name(), buttonHighlight.name()));
+    };
+    makeButton(button1, "button1", u"Текстовый редактор"_s, true, scaled(63, 233, 321, 210));
+    makeButton(button2, "button2", u"Таблица для расчётов"_s, false, scaled(965, 233, 306, 210));
+    makeButton(button3, "button3", u"Таблица \"Бюджет\""_s, false, scaled(527, 233, 298, 210));
+    makeButton(button4, "button4", u"Закрыть программу"_s, false, scaled(527, 503, 298, 120));
+    setTabOrder(button1, button2);
+    setTabOrder(button2, button3);
+    setTabOrder(button3, button4);
+
+    const QSize client_size = scaled(QSize(1332, 783));
+    resize(client_size);
+    setMaximumSize(scaled(QSize(1350, 830)));
+
+    toolkit::Dialogs &dialogs = m_services.dialogs;
+    const std::pair<QPushButton *, void (MyForm::*)()> buttons[] = {
+        { button1, &MyForm::button1_Click },
+        { button2, &MyForm::button2_Click },
+        { button3, &MyForm::button3_Click },
+        { button4, &MyForm::button4_Click },
+    };
+    for (auto [button, handler] : buttons) {
+        toolkit::onClick(button, this, dialogs, handler);
+    }
+    toolkit::onClick(закрытьToolStripMenuItem, this, dialogs,
+                     &MyForm::закрытьToolStripMenuItem_Click);
+    connect(menuStrip1, &QMenuBar::triggered, this, [this] { menuStrip1_ItemClicked(); });
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The start function: sets up the application and its services, creates the start window (a
+// main menu window) and runs the loop on it. Returns 0.
+int WinMain(int argc, char **argv);
