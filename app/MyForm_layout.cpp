@@ -110,10 +110,10 @@ void MyForm::InitializeComponent()
 
     toolkit::Dialogs &dialogs = m_services.dialogs;
     const std::pair<QPushButton *, void (MyForm::*)()> buttons[] = {
-        { button1, &MyForm::button1_Click },
-        { button2, &MyForm::button2_Click },
-        { button3, &MyForm::button3_Click },
-        { button4, &MyForm::button4_Click },
+        {button1, &MyForm::button1_Click},
+        {button2, &MyForm::button2_Click},
+        {button3, &MyForm::button3_Click},
+        {button4, &MyForm::button4_Click},
     };
     for (auto [button, handler] : buttons) {
         toolkit::onClick(button, this, dialogs, handler);

@@ -53,12 +53,12 @@ int WinMain(int argc, char **argv)
     toolkit::QtClipboard clipboard;
     toolkit::QtPrinting printing;
     toolkit::SystemClock clock;
-    toolkit::Services services{ dialogs, clipboard, printing, clock,
-                                [](toolkit::Services &s) -> toolkit::Form * {
-                                    auto *menu = new MyForm(s);
-                                    centreOnScreen(*menu);
-                                    return menu;
-                                } };
+    toolkit::Services services{dialogs, clipboard, printing, clock,
+                               [](toolkit::Services &s) -> toolkit::Form * {
+                                   auto *menu = new MyForm(s);
+                                   centreOnScreen(*menu);
+                                   return menu;
+                               }};
     // A tool window closed by its title bar would leave no window on the screen.
     toolkit::Application::setNoVisibleWindowHandler([&services] {
         toolkit::Form *menu = services.makeMainMenu(services);

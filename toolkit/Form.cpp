@@ -17,7 +17,7 @@ QSizeF characterCell(const QFont &font)
     static const QString alphabet
         = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     const QFontMetricsF metrics(font);
-    return { metrics.horizontalAdvance(alphabet) / alphabet.size(), metrics.height() };
+    return {metrics.horizontalAdvance(alphabet) / alphabet.size(), metrics.height()};
 }
 
 } // namespace
@@ -64,12 +64,12 @@ int Form::sy(int designY) const
 
 QRect Form::scaled(int x, int y, int width, int height) const
 {
-    return { sx(x), sy(y), sx(width), sy(height) };
+    return {sx(x), sy(y), sx(width), sy(height)};
 }
 
 QSize Form::scaled(QSize designSize) const
 {
-    return { sx(designSize.width()), sy(designSize.height()) };
+    return {sx(designSize.width()), sy(designSize.height())};
 }
 
 void Form::onFormClosing(FormClosingEventArgs &) { }

@@ -33,43 +33,43 @@ bool sameFamily(ShownDialog::Kind a, ShownDialog::Kind b)
 
 ScriptedDialogs &ScriptedDialogs::answer(Answer answer)
 {
-    m_steps.push_back({ ShownDialog::MessageBox, true, answer, {}, {}, {} });
+    m_steps.push_back({ShownDialog::MessageBox, true, answer, {}, {}, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::chooseFile(const QString &path)
 {
-    m_steps.push_back({ ShownDialog::OpenFile, true, Answer::Ok, path, {}, {} });
+    m_steps.push_back({ShownDialog::OpenFile, true, Answer::Ok, path, {}, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::cancelFile()
 {
-    m_steps.push_back({ ShownDialog::OpenFile, false, Answer::Cancel, {}, {}, {} });
+    m_steps.push_back({ShownDialog::OpenFile, false, Answer::Cancel, {}, {}, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::chooseFont(const QFont &font, const QColor &color)
 {
-    m_steps.push_back({ ShownDialog::Font, true, Answer::Ok, {}, font, color });
+    m_steps.push_back({ShownDialog::Font, true, Answer::Ok, {}, font, color});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::cancelFont()
 {
-    m_steps.push_back({ ShownDialog::Font, false, Answer::Cancel, {}, {}, {} });
+    m_steps.push_back({ShownDialog::Font, false, Answer::Cancel, {}, {}, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::chooseColor(const QColor &color)
 {
-    m_steps.push_back({ ShownDialog::Color, true, Answer::Ok, {}, {}, color });
+    m_steps.push_back({ShownDialog::Color, true, Answer::Ok, {}, {}, color});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::cancelColor()
 {
-    m_steps.push_back({ ShownDialog::Color, false, Answer::Cancel, {}, {}, {} });
+    m_steps.push_back({ShownDialog::Color, false, Answer::Cancel, {}, {}, {}});
     return *this;
 }
 
@@ -94,7 +94,7 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(ShownDialog::Kind kin
 
 Answer ScriptedDialogs::show(const Message &message)
 {
-    ShownDialog shown{ ShownDialog::MessageBox, message, {}, {} };
+    ShownDialog shown{ShownDialog::MessageBox, message, {}, {}};
     m_transcript.push_back(shown);
     if (message.buttons == Buttons::Ok) {
         return Answer::Ok;
@@ -108,7 +108,7 @@ Answer ScriptedDialogs::show(const Message &message)
 
 std::optional<QString> ScriptedDialogs::openFile(FileRequest &request)
 {
-    m_transcript.push_back({ ShownDialog::OpenFile, {}, request, {} });
+    m_transcript.push_back({ShownDialog::OpenFile, {}, request, {}});
     // Like the real dialog, a file refused by the file-OK check keeps the dialog open for the
     // next answer.
     while (true) {
@@ -125,7 +125,7 @@ std::optional<QString> ScriptedDialogs::openFile(FileRequest &request)
 
 std::optional<QString> ScriptedDialogs::saveFile(FileRequest &request)
 {
-    m_transcript.push_back({ ShownDialog::SaveFile, {}, request, {} });
+    m_transcript.push_back({ShownDialog::SaveFile, {}, request, {}});
     const auto step = take(ShownDialog::SaveFile, request.fileName);
     if (!step || !step->ok) {
         return std::nullopt;
@@ -136,17 +136,17 @@ std::optional<QString> ScriptedDialogs::saveFile(FileRequest &request)
 
 std::optional<FontChoice> ScriptedDialogs::pickFont(const FontRequest &request)
 {
-    m_transcript.push_back({ ShownDialog::Font, {}, {}, request });
+    m_transcript.push_back({ShownDialog::Font, {}, {}, request});
     const auto step = take(ShownDialog::Font, request.font.family());
     if (!step || !step->ok) {
         return std::nullopt;
     }
-    return FontChoice{ step->font, step->color };
+    return FontChoice{step->font, step->color};
 }
 
 std::optional<QColor> ScriptedDialogs::pickColor()
 {
-    m_transcript.push_back({ ShownDialog::Color, {}, {}, {} });
+    m_transcript.push_back({ShownDialog::Color, {}, {}, {}});
     const auto step = take(ShownDialog::Color, {});
     if (!step || !step->ok) {
         return std::nullopt;

@@ -18,7 +18,7 @@ namespace toolkit {
 struct ShownDialog
 {
     enum Kind { MessageBox, OpenFile, SaveFile, Font, Color } kind;
-    Message message; // MessageBox
+    Message message;  // MessageBox
     FileRequest file; // OpenFile, SaveFile: the request as the dialog received it
     FontRequest font; // Font
 };
@@ -27,9 +27,9 @@ class ScriptedDialogs final : public Dialogs
 {
 public:
     // Script steps, in the order the program asks.
-    ScriptedDialogs &answer(Answer answer); // a Yes/No or Yes/No/Cancel box
+    ScriptedDialogs &answer(Answer answer);           // a Yes/No or Yes/No/Cancel box
     ScriptedDialogs &chooseFile(const QString &path); // an open or save dialog: OK
-    ScriptedDialogs &cancelFile(); // an open or save dialog: Cancel
+    ScriptedDialogs &cancelFile();                    // an open or save dialog: Cancel
     ScriptedDialogs &chooseFont(const QFont &font, const QColor &color);
     ScriptedDialogs &cancelFont();
     ScriptedDialogs &chooseColor(const QColor &color);

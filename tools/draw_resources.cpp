@@ -51,8 +51,8 @@ QImage drawSky(int size)
 
     QRandomGenerator rng(20241219);
     const QColor nebulaColours[]
-        = { QColor(200, 60, 160), QColor(60, 120, 230), QColor(90, 200, 210), QColor(230, 120, 60),
-            QColor(140, 80, 220) };
+        = {QColor(200, 60, 160), QColor(60, 120, 230), QColor(90, 200, 210), QColor(230, 120, 60),
+           QColor(140, 80, 220)};
     for (int i = 0; i < 14; ++i) {
         const QPointF centre(rng.bounded(size), rng.bounded(size));
         drawNebula(p, rng, centre, size * (0.08 + rng.bounded(0.12)), nebulaColours[i % 5]);
@@ -96,7 +96,7 @@ QImage drawButterfly(int w, int h, const Wings &wings, quint32 seed)
     p.scale(w / 256.0, h / 256.0);
     QRandomGenerator rng(seed);
 
-    for (int side : { -1, 1 }) {
+    for (int side : {-1, 1}) {
         QPainterPath upper;
         upper.moveTo(0, -6);
         upper.cubicTo(side * 40, -110 * wings.upperStretch, side * 130, -120 * wings.upperStretch,
@@ -107,7 +107,7 @@ QImage drawButterfly(int w, int h, const Wings &wings, quint32 seed)
         lower.cubicTo(side * 70, 10, side * 110, 60 * wings.lowerStretch, side * 70,
                       105 * wings.lowerStretch);
         lower.cubicTo(side * 40, 120 * wings.lowerStretch, side * 10, 60, 0, 10);
-        for (const QPainterPath &wing : { upper, lower }) {
+        for (const QPainterPath &wing : {upper, lower}) {
             QRadialGradient fill(QPointF(side * 20, 0), 130);
             fill.setColorAt(0, wings.inner);
             fill.setColorAt(0.75, wings.outer);
@@ -188,21 +188,18 @@ int main(int argc, char **argv)
     QDir().mkpath(out.path());
 
     const Wings orange{
-        QColor(255, 200, 60), QColor(245, 120, 20), QColor(60, 30, 10), 1.0, 1.0, false
-    };
+        QColor(255, 200, 60), QColor(245, 120, 20), QColor(60, 30, 10), 1.0, 1.0, false};
     const Wings editorOrange{
-        QColor(255, 225, 120), QColor(230, 95, 15), QColor(90, 40, 10), 1.12, 0.9, false
-    };
+        QColor(255, 225, 120), QColor(230, 95, 15), QColor(90, 40, 10), 1.12, 0.9, false};
     const Wings bluePink{
-        QColor(255, 170, 210), QColor(90, 150, 235), QColor(60, 80, 160), 1.0, 1.05, true
-    };
+        QColor(255, 170, 210), QColor(90, 150, 235), QColor(60, 80, 160), 1.0, 1.05, true};
 
     bool ok = save(drawSky(5000), out.filePath("background.jpg"), "JPEG", 85);
     ok = save(drawButterfly(256, 256, orange, 1), out.filePath("main-icon.png"), "PNG") && ok;
     ok = save(drawButterfly(251, 256, editorOrange, 2), out.filePath("editor-icon.png"), "PNG")
         && ok;
     ok = save(drawButterfly(256, 256, bluePink, 3), out.filePath("budget-icon.png"), "PNG") && ok;
-    const QColor frames[] = { QColor(30, 60, 140), QColor(140, 60, 30), QColor(40, 120, 60) };
+    const QColor frames[] = {QColor(30, 60, 140), QColor(140, 60, 30), QColor(40, 120, 60)};
     for (int i = 0; i < 3; ++i) {
         ok = save(drawMagnifier(32, frames[i]),
                   out.filePath(QStringLiteral("preview-32-%1.png").arg(i)), "PNG")

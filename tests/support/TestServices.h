@@ -21,8 +21,8 @@ struct TestServices
     toolkit::ScriptedDialogs dialogs;
     toolkit::MemoryClipboard clipboard;
     toolkit::RecordingPrinting printing;
-    toolkit::FixedClock clock{ QDate(2024, 12, 19) };
-    toolkit::Services services{ dialogs, clipboard, printing, clock, {} };
+    toolkit::FixedClock clock{QDate(2024, 12, 19)};
+    toolkit::Services services{dialogs, clipboard, printing, clock, {}};
 };
 
 // Fails the test on a dialog the script did not expect and on script steps never used.

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Configures and builds Зоремка into build/ (or the directory given as $1).
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$here/build"}
+shift || true
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build"

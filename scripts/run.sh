@@ -1,0 +1,7 @@
+#!/bin/sh
+# Sets everything up on a fresh Debian 12 machine, builds Зоремка and starts it.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh" "$here/build" -DZOREMKA_TESTS=OFF -DZOREMKA_BENCH=OFF
+exec "$here/build/app/zoremka"

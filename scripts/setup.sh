@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs what building, running and testing Зоремка needs on Debian 12, from Debian's packages.
+# Only what is missing is installed; uses sudo when not run as root.
+set -eu
+
+packages="build-essential cmake ninja-build pkg-config python3
+qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
+libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+fonts-liberation2 fonts-dejavu-core
+xvfb xauth xdotool x11-utils openbox imagemagick
+cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "setup: these packages are missing and there is no sudo to install them:$missing" >&2
+    exit 1
+fi
+echo "setup: installing$missing"
+$as_root apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Sets everything up on a fresh Debian 12 machine, builds Зоремка with warnings as errors and runs
+# every test: the unit and window tests offscreen, the whole-program tests, the style checks and
+# a short bounded run of each fuzz target.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$here/scripts/setup.sh"
+
+echo "== style"
+"$here/scripts/check-style.sh"
+
+echo "== build"
+"$here/scripts/build.sh" "$here/build-ci" -DZOREMKA_WERROR=ON
+
+echo "== tests"
+cd "$here/build-ci"
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
+
+echo "== fuzz (short bounded runs)"
+"$here/scripts/fuzz-short.sh" "$here/build-ci-fuzz"
+echo "== all tests passed"
