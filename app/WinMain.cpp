@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include "app/MyForm.h"
+#include "app/Startup.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 namespace {
@@ -27,22 +27,12 @@ void loadQtTranslations(QApplication &app, QTranslator &translator)
     }
 }
 
-void centreOnScreen(QWidget &window)
-{
-    if (const QScreen *screen = window.screen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
-}
-
 } // namespace
 
 int WinMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoremka"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Зоремка"));
     QTranslator translator;
     loadQtTranslations(app, translator);
 
@@ -53,18 +43,8 @@ int WinMain(int argc, char **argv)
     toolkit::QtClipboard clipboard;
     toolkit::QtPrinting printing;
     toolkit::SystemClock clock;
-    toolkit::Services services{dialogs, clipboard, printing, clock,
-                               [](toolkit::Services &s) -> toolkit::Form * {
-                                   auto *menu = new MyForm(s);
-                                   centreOnScreen(*menu);
-                                   return menu;
-                               }};
-    // A tool window closed by its title bar would leave no window on the screen.
-    toolkit::Application::setNoVisibleWindowHandler([&services] {
-        toolkit::Form *menu = services.makeMainMenu(services);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->show();
-    });
+    toolkit::Services services{dialogs, clipboard, printing, clock, createMainMenu};
+    showMainMenuWhenNoWindowIsLeft(services);
 
     MyForm start(services);
     centreOnScreen(start);
