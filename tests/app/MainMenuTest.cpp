@@ -1,0 +1,239 @@
+// The main menu window and the navigation protocol, driven through the real windows with
+// scripted dialogs: opening tools, returning, the exit request and the exit question.
+
+#include "app/MyForm.h"
+#include "app/Startup.h"
+#include "tests/support/TestServices.h"
+#include "toolkit/Application.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testing_support::TestServices;
+using toolkit::Answer;
+using toolkit::Application;
+using toolkit::Form;
+
+namespace {
+
+const QString exitQuestion = u"Вы действительно хотите выйти из этой программы?"_s;
+const QString budgetReturnQuestion = u"Сохранить изменения в файле в \"Таблице \"Бюджет\"?"_s;
+const QString budgetClosingQuestion = u"Сохранить изменения в файле в \"Таблице Бюджет\"?"_s;
+const QString editorReturnQuestion = u"Сохранить изменения в файле в \"Текстовом редакторе\"?"_s;
+
+struct MainMenu : testing::Test
+{
+    TestServices t;
+    MyForm *start = nullptr;
+
+    void SetUp() override
+    {
+        t.services.makeMainMenu = createMainMenu;
+        showMainMenuWhenNoWindowIsLeft(t.services);
+        start = new MyForm(t.services);
+        start->setAttribute(Qt::WA_DeleteOnClose);
+        start->show();
+    }
+    void TearDown() override
+    {
+        // Whatever a test left open goes without questions.
+        for (Form *form : Application::openForms()) {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->closeAgreed();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Application::setNoVisibleWindowHandler({});
+    }
+
+    static void click(Form *window, const char *name)
+    {
+        auto *button = window->findChild<QPushButton *>(QString::fromUtf8(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    static void trigger(Form *window, const QString &name)
+    {
+        auto *action = window->findChild<QAction *>(name);
+        ASSERT_NE(action, nullptr) << name.toStdString();
+        action->trigger();
+    }
+    static QList<Form *> visibleForms()
+    {
+        QList<Form *> visible;
+        for (Form *form : Application::openForms()) {
+            if (form->isVisible()) {
+                visible << form;
+            }
+        }
+        return visible;
+    }
+    static int countOf(const char *className)
+    {
+        int n = 0;
+        for (Form *form : Application::openForms()) {
+            n += QString::fromLatin1(form->metaObject()->className()) == QLatin1String(className);
+        }
+        return n;
+    }
+    // The window shown last, which is the visible one.
+    static Form *visible()
+    {
+        const QList<Form *> shown = visibleForms();
+        return shown.size() == 1 ? shown.front() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(MainMenu, startsWithTheStartWindowAloneAndItsSettings)
+{
+    EXPECT_EQ(visibleForms(), QList<Form *>{start});
+    EXPECT_EQ(start->windowTitle(), u"Главное меню \"Зоремка\".           "_s);
+    EXPECT_TRUE(start->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QSize maximum = start->maximumSize();
+    EXPECT_EQ(maximum, start->scaled(QSize(1350, 830)));
+    for (const char *name : {"button1", "button2", "button3", "button4"}) {
+        EXPECT_NE(start->findChild<QPushButton *>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, theTitleBarCloseAsksTheExitQuestionNoKeepsYesEnds)
+{
+    t.dialogs.answer(Answer::No);
+    start->close();
+    EXPECT_TRUE(start->isVisible());
+    ASSERT_EQ(t.dialogs.messages(), QStringList{exitQuestion});
+    const toolkit::Message asked = t.dialogs.transcript().back().message;
+    EXPECT_EQ(asked.caption, u"Вы уверены?"_s);
+    EXPECT_EQ(asked.buttons, toolkit::Buttons::YesNo);
+    EXPECT_EQ(asked.icon, toolkit::Icon::Question);
+
+    t.dialogs.answer(Answer::Yes);
+    start->close();
+    EXPECT_TRUE(Application::openForms().isEmpty());
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, eachReturnLeavesOneMoreHiddenToolAndOneMoreMainMenu)
+{
+    click(start, "button3"); // budget
+    EXPECT_EQ(countOf("MyForm2"), 1);
+    EXPECT_FALSE(start->isVisible());
+    t.dialogs.answer(Answer::No);
+    trigger(visible(), u"вернутьсяВМенюToolStripMenuItem"_s);
+
+    click(visible(), "button1"); // editor
+    t.dialogs.answer(Answer::Cancel);
+    trigger(visible(), u"возвратВОсновноеМенюToolStripMenuItem"_s);
+
+    EXPECT_EQ(countOf("MyForm"), 3);
+    EXPECT_EQ(countOf("MyForm1") + countOf("MyForm2"), 2);
+    ASSERT_EQ(visibleForms().size(), 1);
+    EXPECT_STREQ(visible()->metaObject()->className(), "MyForm");
+    EXPECT_EQ(t.dialogs.messages(), (QStringList{budgetReturnQuestion, editorReturnQuestion}));
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, theExitRequestAsksEveryWindowInTheOrderFirstShown)
+{
+    click(start, "button3");
+    t.dialogs.answer(Answer::No);
+    trigger(visible(), u"вернутьсяВМенюToolStripMenuItem"_s);
+    click(visible(), "button1");
+    t.dialogs.answer(Answer::No);
+    trigger(visible(), u"возвратВОсновноеМенюToolStripMenuItem"_s);
+    t.dialogs.clearTranscript();
+
+    // start menu, budget, second menu, editor (unmodified: asks nothing), third menu
+    t.dialogs.answer(Answer::Yes).answer(Answer::No).answer(Answer::Yes).answer(Answer::Yes);
+    click(visible(), "button4");
+    EXPECT_EQ(t.dialogs.messages(),
+              (QStringList{exitQuestion, budgetClosingQuestion, exitQuestion, exitQuestion}));
+    EXPECT_TRUE(Application::openForms().isEmpty());
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, aRefusalAnywhereInTheExitLeavesEveryWindowOpen)
+{
+    click(start, "button3");
+    t.dialogs.answer(Answer::No);
+    trigger(visible(), u"вернутьсяВМенюToolStripMenuItem"_s);
+    Form *secondMenu = visible();
+    t.dialogs.clearTranscript();
+
+    // No at the second main menu's question, after the start window and the budget agreed.
+    t.dialogs.answer(Answer::Yes).answer(Answer::No).answer(Answer::No);
+    trigger(secondMenu, u"закрытьToolStripMenuItem"_s);
+    EXPECT_EQ(t.dialogs.messages(),
+              (QStringList{exitQuestion, budgetClosingQuestion, exitQuestion}));
+    EXPECT_EQ(Application::openForms().size(), 3);
+    EXPECT_EQ(visibleForms(), QList<Form *>{secondMenu});
+
+    // Cancel at the budget window's question stops it as well.
+    t.dialogs.clearTranscript();
+    t.dialogs.answer(Answer::Yes).answer(Answer::Cancel);
+    click(secondMenu, "button4");
+    EXPECT_EQ(t.dialogs.messages(), (QStringList{exitQuestion, budgetClosingQuestion}));
+    EXPECT_EQ(Application::openForms().size(), 3);
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, aLaterMainMenuClosedByTheUserAsksTheHiddenToolsFirst)
+{
+    click(start, "button3");
+    t.dialogs.answer(Answer::No);
+    trigger(visible(), u"вернутьсяВМенюToolStripMenuItem"_s);
+    Form *secondMenu = visible();
+    t.dialogs.clearTranscript();
+
+    // Yes to the exit question, then Cancel at the hidden budget window: the program goes on.
+    t.dialogs.answer(Answer::Yes).answer(Answer::Cancel);
+    secondMenu->close();
+    EXPECT_EQ(t.dialogs.messages(), (QStringList{exitQuestion, budgetClosingQuestion}));
+    EXPECT_EQ(Application::openForms().size(), 3);
+    EXPECT_TRUE(secondMenu->isVisible());
+
+    // Yes, then No at the budget window: everything ends, with one exit question only.
+    t.dialogs.clearTranscript();
+    t.dialogs.answer(Answer::Yes).answer(Answer::No);
+    secondMenu->close();
+    EXPECT_EQ(t.dialogs.messages(), (QStringList{exitQuestion, budgetClosingQuestion}));
+    EXPECT_TRUE(Application::openForms().isEmpty());
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, aToolClosedByItsTitleBarBringsBackAMainMenu)
+{
+    click(start, "button3");
+    Form *budget = visible();
+    t.dialogs.answer(Answer::No);
+    budget->close();
+    ASSERT_EQ(visibleForms().size(), 1);
+    EXPECT_STREQ(visible()->metaObject()->className(), "MyForm");
+    EXPECT_NE(visible(), start);
+    expectScriptDone(t.dialogs);
+}
+
+TEST_F(MainMenu, screenshotOfTheMainMenu)
+{
+    start->resize(start->scaled(QSize(1332, 783)));
+    QApplication::processEvents();
+    const QImage shot = start->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Not blank: the starry sky and the buttons give many colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7) {
+        for (int x = 0; x < shot.width(); x += 7) {
+            colours.insert(shot.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 50);
+    QDir().mkpath(QStringLiteral(ZOREMKA_ARTIFACTS_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(ZOREMKA_ARTIFACTS_DIR "/main-menu.png")));
+}
