@@ -11,9 +11,9 @@ if command -v clang-format >/dev/null 2>&1; then
     clang-format --dry-run -Werror $files || status=1
 fi
 # Identifiers holding Cyrillic must be Cyrillic letters followed by an ASCII tail.
-bad=$(LC_ALL=C.UTF-8 grep -noP '(*UCP)\b\w*\p{Cyrillic}\w*\b' $files \
-      | LC_ALL=C.UTF-8 grep -vP '(*UCP)^[^:]+:\d+:\p{Cyrillic}*[A-Za-z0-9_]*$' \
-      | LC_ALL=C.UTF-8 grep -P '(*UCP):[^:]*[A-Za-z][^:]*\p{Cyrillic}|:\p{Cyrillic}+[aceopxyABCEHKMOPTX]+\p{Cyrillic}' || true)
+# shellcheck disable=SC2086
+bad=$(LC_ALL=C.UTF-8 grep -HnoP '(*UCP)\b\w*\p{Cyrillic}\w*\b' $files \
+      | LC_ALL=C.UTF-8 grep -vP '(*UCP)^[^:]+:\d+:\p{Cyrillic}*[A-Za-z0-9_]*$' || true)
 if [ -n "$bad" ]; then
     echo "Mixed-script names (a Latin letter inside a Cyrillic name?):"
     echo "$bad"
