@@ -1,7 +1,9 @@
 #pragma once
 
 // A date picker that shows and returns its date as the culture's short or long date text and
-// starts at the clock's today.
+// starts at the clock's today. The culture's ICU date pattern becomes the QDateEdit's display
+// format, with the culture's locale for the month names, so what the field shows, what the user
+// types and edits, and text() are one and the same text.
 
 #include <QDateEdit>
 
@@ -18,16 +20,16 @@ public:
     DateTimePicker(const Clock &clock, DateFormat format, QWidget *parent = nullptr);
 
     DateFormat format() const { return m_format; }
-    // The displayed text in the chosen format.
+    void setFormat(DateFormat format);
+    // The date in the chosen format of the current culture.
     QString text() const;
-
-protected:
-    QString textFromDateTime(const QDateTime &dateTime) const override;
-    QDateTime dateTimeFromText(const QString &text) const override;
-    QValidator::State validate(QString &input, int &pos) const override;
 
 private:
     DateFormat m_format;
 };
+
+// The Qt display format of an ICU date pattern: "d MMMM y 'г'." → "d MMMM yyyy 'г'.". Fields
+// other than day, month, year and weekday are dropped.
+QString qtDateFormat(const QString &icuPattern);
 
 } // namespace toolkit
