@@ -1,0 +1,293 @@
+#include "Picture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+namespace rtf::detail {
+
+namespace {
+
+quint32 le32(const QByteArray &data, qsizetype at)
+{
+    if (at < 0 || at + 4 > data.size()) {
+        return 0;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 le16(const QByteArray &data, qsizetype at)
+{
+    if (at < 0 || at + 2 > data.size()) {
+        return 0;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData() + at);
+    return quint16(p[0] | p[1] << 8);
+}
+
+bool startsWith(const QByteArray &data, const char *magic, qsizetype length)
+{
+    return data.startsWith(QByteArrayView(magic, length));
+}
+
+bool isPng(const QByteArray &data)
+{
+    return startsWith(data, "\x89PNG\r\n\x1a\n", 8);
+}
+
+bool isJpeg(const QByteArray &data)
+{
+    return startsWith(data, "\xFF\xD8\xFF", 3);
+}
+
+bool isPlaceableWmf(const QByteArray &data)
+{
+    return startsWith(data, "\xD7\xCD\xC6\x9A", 4);
+}
+
+bool isPlainWmf(const QByteArray &data)
+{
+    const quint16 type = le16(data, 0);
+    return (type == 1 || type == 2) && le16(data, 2) == 9;
+}
+
+bool isEmf(const QByteArray &data)
+{
+    return le32(data, 0) == 1 && data.mid(40, 4) == " EMF";
+}
+
+// Decodes with Qt, refusing pictures whose declared size is beyond the limit before any pixel
+// memory is taken.
+std::optional<QImage> readImage(const QByteArray &data, const char *format = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()
+        || qint64(size.width()) * size.height() > kMaxPicturePixels) {
+        return std::nullopt;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<DecodedPicture> asPng(const QImage &image)
+{
+    DecodedPicture picture;
+    QBuffer buffer(&picture.encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    picture.pixels = image.size();
+    return picture;
+}
+
+// A device-independent bitmap becomes a BMP file for Qt's reader once its header checks out:
+// sane dimensions and enough pixel data for an uncompressed bitmap.
+std::optional<DecodedPicture> decodeDib(const QByteArray &dib)
+{
+    const quint32 headerSize = le32(dib, 0);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitCount = 0;
+    quint32 compression = 0;
+    quint32 colorsUsed = 0;
+    int paletteEntrySize = 4;
+    if (headerSize == 12) {
+        width = le16(dib, 4);
+        height = qint16(le16(dib, 6));
+        bitCount = le16(dib, 10);
+        paletteEntrySize = 3;
+    } else if (headerSize >= 40 && headerSize <= 124) {
+        width = qint32(le32(dib, 4));
+        height = qint32(le32(dib, 8));
+        bitCount = le16(dib, 14);
+        compression = le32(dib, 16);
+        colorsUsed = le32(dib, 32);
+    } else {
+        return std::nullopt;
+    }
+    const qint64 rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0 || width > 65535 || rows > 65535
+        || width * rows > kMaxPicturePixels) {
+        return std::nullopt;
+    }
+    if (compression == 4 || compression == 5) { // the bits are a JPEG or PNG file
+        const QByteArray bits = dib.mid(headerSize);
+        if (auto image = readImage(bits)) {
+            return asPng(*image);
+        }
+        return std::nullopt;
+    }
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
+        && bitCount != 32) {
+        return std::nullopt;
+    }
+    qint64 paletteEntries = 0;
+    if (bitCount <= 8) {
+        paletteEntries
+            = colorsUsed != 0 && colorsUsed <= (1u << bitCount) ? colorsUsed : (1 << bitCount);
+    } else if (colorsUsed <= 256) {
+        paletteEntries = colorsUsed;
+    }
+    qint64 masks = headerSize == 40 && (compression == 3 || compression == 6) ? 12 : 0;
+    const qint64 bitsOffset = headerSize + masks + paletteEntries * paletteEntrySize;
+    const qint64 stride = ((width * bitCount + 31) / 32) * 4;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        if (dib.size() < bitsOffset + stride * rows) {
+            return std::nullopt;
+        }
+    } else if (dib.size() <= bitsOffset) {
+        return std::nullopt;
+    }
+    QByteArray file(14, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const quint32 fileSize = quint32(14 + dib.size());
+    const quint32 offset = quint32(14 + bitsOffset);
+    for (int i = 0; i < 4; ++i) {
+        file[2 + i] = char((fileSize >> (8 * i)) & 0xFF);
+        file[10 + i] = char((offset >> (8 * i)) & 0xFF);
+    }
+    file += dib;
+    if (auto image = readImage(file, "BMP")) {
+        return asPng(*image);
+    }
+    return std::nullopt;
+}
+
+// The bitmap records of a Windows metafile that carry a DIB, with the offset of the DIB from the
+// record's start. The largest bitmap found is taken.
+std::optional<DecodedPicture> decodeWmf(const QByteArray &data)
+{
+    qsizetype pos = isPlaceableWmf(data) ? 22 : 0;
+    const qsizetype headerWords = le16(data, pos + 2);
+    if (headerWords < 9) {
+        return std::nullopt;
+    }
+    pos += headerWords * 2;
+    QByteArray best;
+    while (pos + 6 <= data.size()) {
+        const qint64 words = le32(data, pos);
+        const quint16 function = le16(data, pos + 4);
+        if (words < 3 || pos + words * 2 > data.size()) {
+            break;
+        }
+        qsizetype dibOffset = 0;
+        switch (function) {
+        case 0x0B41: // META_DIBSTRETCHBLT
+            dibOffset = 26;
+            break;
+        case 0x0F43: // META_STRETCHDIB
+            dibOffset = 28;
+            break;
+        case 0x0940: // META_DIBBITBLT
+            dibOffset = 22;
+            break;
+        case 0x0D33: // META_SETDIBTODEV
+            dibOffset = 24;
+            break;
+        default:
+            break;
+        }
+        if (function == 0) {
+            break;
+        }
+        if (dibOffset > 0 && words * 2 > dibOffset + 12 && words * 2 - dibOffset > best.size()) {
+            best = data.mid(pos + dibOffset, words * 2 - dibOffset);
+        }
+        pos += words * 2;
+    }
+    if (best.isEmpty()) {
+        return std::nullopt;
+    }
+    return decodeDib(best);
+}
+
+// EMF bitmap records (EMR_BITBLT, EMR_STRETCHBLT, EMR_STRETCHDIBITS) keep the header and the
+// bits of their bitmap apart; they are joined into one DIB.
+std::optional<DecodedPicture> decodeEmf(const QByteArray &data)
+{
+    qsizetype pos = 0;
+    QByteArray best;
+    while (pos + 8 <= data.size()) {
+        const quint32 type = le32(data, pos);
+        const qint64 size = le32(data, pos + 4);
+        if (size < 8 || size % 4 != 0 || pos + size > data.size()) {
+            break;
+        }
+        qsizetype fields = 0;
+        if (type == 76) {
+            fields = 84; // EMR_BITBLT: offBmiSrc at 84
+        } else if (type == 77) {
+            fields = 84; // EMR_STRETCHBLT: the same fields, the source size after them
+        } else if (type == 81) {
+            fields = 48; // EMR_STRETCHDIBITS
+        }
+        if (fields > 0 && size >= fields + 16) {
+            const qint64 offBmi = le32(data, pos + fields);
+            const qint64 cbBmi = le32(data, pos + fields + 4);
+            const qint64 offBits = le32(data, pos + fields + 8);
+            const qint64 cbBits = le32(data, pos + fields + 12);
+            if (cbBmi > 0 && cbBits > 0 && offBmi + cbBmi <= size && offBits + cbBits <= size
+                && cbBmi + cbBits > best.size()) {
+                best = data.mid(pos + offBmi, cbBmi) + data.mid(pos + offBits, cbBits);
+            }
+        }
+        if (type == 14) { // EMR_EOF
+            break;
+        }
+        pos += size;
+    }
+    if (best.isEmpty()) {
+        return std::nullopt;
+    }
+    return decodeDib(best);
+}
+
+} // namespace
+
+std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label)
+{
+    if (data.isEmpty()) {
+        return std::nullopt;
+    }
+    if (isPng(data) || isJpeg(data)) {
+        const bool jpeg = isJpeg(data);
+        const auto image = readImage(data, jpeg ? "JPEG" : "PNG");
+        if (!image) {
+            return std::nullopt;
+        }
+        return DecodedPicture{data, image->size(), jpeg};
+    }
+    if (isPlaceableWmf(data) || isPlainWmf(data)) {
+        return decodeWmf(data);
+    }
+    if (isEmf(data)) {
+        return decodeEmf(data);
+    }
+    if (startsWith(data, "BM", 2)) {
+        return decodeDib(data.mid(14));
+    }
+    if (label == PictureLabel::Dib || le32(data, 0) == 40 || le32(data, 0) == 12
+        || le32(data, 0) == 108 || le32(data, 0) == 124) {
+        if (auto picture = decodeDib(data)) {
+            return picture;
+        }
+    }
+    if (startsWith(data, "GIF8", 4)) {
+        if (auto image = readImage(data, "GIF")) {
+            return asPng(*image);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace rtf::detail

@@ -1,0 +1,1518 @@
+// The reader: one pass over the tokens into a list of paragraphs and runs, then one pass that
+// builds the document, so that a rejected file never touches the document.
+
+#include "CodePage.h"
+#include "Picture.h"
+#include "Rtf.h"
+#include "Tokenizer.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rtf {
+
+namespace {
+
+using namespace detail;
+
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxHalfPoints = 3276;   // 1638 pt, the largest size word processors offer
+constexpr int kMaxIndentTwips = 31680; // 22 inches, wider than any page
+constexpr int kTwipsPerPixel = 15;     // 1440 twips an inch, 96 pixels an inch
+constexpr int kMaxUnicodeSkip = 16;
+// Deeper groups still count, but share the state of the deepest kept one: memory stays bounded
+// however deep a file nests.
+constexpr std::size_t kMaxDepth = 1000;
+
+enum class Dest : std::uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    Picture,
+    ShapeInstructions,  // \*\shpinst: only the picture property matters
+    ShapeName,          // \sn: the property's name
+    ShapeValue,         // \sv of the picture property: holds a \pict
+    UnicodeAlternative, // \upr: the ANSI twin is dropped, the \*\ud part is read
+};
+
+enum class Align : std::uint8_t { Left, Right, Center, Justify };
+
+struct CharState
+{
+    int font = -1; // -1: the document's default font
+    int halfPoints = kDefaultHalfPoints;
+    int fore = 0; // colour table index, 0 = automatic
+    // Producers write the background three ways; when several are given, the highlight wins.
+    int highlight = 0;
+    int shading = 0; // \chcbpat
+    int back = 0;    // \cb
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    std::int8_t vertical = 0; // 1 superscript, -1 subscript
+
+    bool operator==(const CharState &) const = default;
+};
+
+struct ParaState
+{
+    Align align = Align::Left;
+    int left = 0; // twips
+    int right = 0;
+    int first = 0;
+};
+
+struct State
+{
+    CharState ch;
+    ParaState para;
+    Dest dest = Dest::Text;
+    Dest uprDest = Dest::Text; // the destination an \upr group's \ud part returns to
+    int uc = 1;
+    bool ownsDest = false; // this group started its destination
+    bool aside = false;    // this group started a header or footer
+    bool inShape = false;  // pictures here have a twin that must be dropped
+};
+
+struct Run
+{
+    CharState ch;
+    QString text;
+    int picture = -1;
+};
+
+struct Paragraph
+{
+    ParaState para;
+    CharState end;
+    std::vector<Run> runs;
+};
+
+struct Font
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+struct Picture
+{
+    DecodedPicture decoded;
+    QSizeF display;
+};
+
+struct PictureInProgress
+{
+    PictureLabel label = PictureLabel::Unknown;
+    QByteArray data;
+    int halfByte = -1;
+    int goalWidth = 0; // twips
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+};
+
+enum class Word : std::uint16_t {
+    Unknown,
+    SkipDestination,
+    Aside,
+    // document
+    Rtf,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    // tables
+    FontTable,
+    ColorTable,
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    // destinations with special handling
+    Pict,
+    ShapePicture,
+    NonShapePicture,
+    ShapeInstructions,
+    ShapeResult,
+    ShapeProperty,
+    ShapeName,
+    ShapeValue,
+    UnicodeAlternative,
+    UnicodeDestination,
+    // character formatting
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontNumber,
+    FontSize,
+    Fore,
+    Highlight,
+    Shading,
+    Back,
+    Super,
+    Sub,
+    NoSuperSub,
+    Hidden,
+    // paragraph formatting
+    Pard,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    // breaks and special characters
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Section,
+    Page,
+    Unicode,
+    UnicodeSkip,
+    Character,
+    // picture properties
+    PngBlip,
+    JpegBlip,
+    EmfBlip,
+    Wmf,
+    Dib,
+    Ddb,
+    OtherPicture,
+    PicWidthGoal,
+    PicHeightGoal,
+    PicScaleX,
+    PicScaleY,
+};
+
+struct WordInfo
+{
+    Word word = Word::Unknown;
+    char16_t character = 0; // Word::Character
+};
+
+const std::unordered_map<std::string_view, WordInfo> &wordTable()
+{
+    static const std::unordered_map<std::string_view, WordInfo> table = [] {
+        std::unordered_map<std::string_view, WordInfo> t;
+        const std::pair<std::string_view, Word> words[] = {
+            {"rtf", Word::Rtf},
+            {"ansi", Word::Ansi},
+            {"mac", Word::Mac},
+            {"pc", Word::Pc},
+            {"pca", Word::Pca},
+            {"ansicpg", Word::AnsiCodePage},
+            {"deff", Word::DefaultFont},
+            {"fonttbl", Word::FontTable},
+            {"colortbl", Word::ColorTable},
+            {"fcharset", Word::FontCharset},
+            {"cpg", Word::FontCodePage},
+            {"red", Word::Red},
+            {"green", Word::Green},
+            {"blue", Word::Blue},
+            {"pict", Word::Pict},
+            {"shppict", Word::ShapePicture},
+            {"nonshppict", Word::NonShapePicture},
+            {"shpinst", Word::ShapeInstructions},
+            {"shprslt", Word::ShapeResult},
+            {"sp", Word::ShapeProperty},
+            {"sn", Word::ShapeName},
+            {"sv", Word::ShapeValue},
+            {"upr", Word::UnicodeAlternative},
+            {"ud", Word::UnicodeDestination},
+            {"plain", Word::Plain},
+            {"b", Word::Bold},
+            {"i", Word::Italic},
+            {"ul", Word::Underline},
+            {"uld", Word::Underline},
+            {"uldb", Word::Underline},
+            {"ulw", Word::Underline},
+            {"ulwave", Word::Underline},
+            {"uldash", Word::Underline},
+            {"uldashd", Word::Underline},
+            {"uldashdd", Word::Underline},
+            {"ulth", Word::Underline},
+            {"ulthd", Word::Underline},
+            {"ulthdash", Word::Underline},
+            {"ulhwave", Word::Underline},
+            {"ululdbwave", Word::Underline},
+            {"ulnone", Word::UnderlineNone},
+            {"strike", Word::Strike},
+            {"striked", Word::Strike},
+            {"f", Word::FontNumber},
+            {"fs", Word::FontSize},
+            {"cf", Word::Fore},
+            {"cb", Word::Back},
+            {"highlight", Word::Highlight},
+            {"chcbpat", Word::Shading},
+            {"super", Word::Super},
+            {"sub", Word::Sub},
+            {"nosupersub", Word::NoSuperSub},
+            {"v", Word::Hidden},
+            {"pard", Word::Pard},
+            {"ql", Word::AlignLeft},
+            {"qr", Word::AlignRight},
+            {"qc", Word::AlignCenter},
+            {"qj", Word::AlignJustify},
+            {"qd", Word::AlignJustify},
+            {"li", Word::LeftIndent},
+            {"lin", Word::LeftIndent},
+            {"ri", Word::RightIndent},
+            {"rin", Word::RightIndent},
+            {"fi", Word::FirstIndent},
+            {"par", Word::Par},
+            {"line", Word::Line},
+            {"tab", Word::Tab},
+            {"cell", Word::Cell},
+            {"nestcell", Word::Cell},
+            {"row", Word::Row},
+            {"nestrow", Word::Row},
+            {"sect", Word::Section},
+            {"page", Word::Page},
+            {"u", Word::Unicode},
+            {"uc", Word::UnicodeSkip},
+            {"pngblip", Word::PngBlip},
+            {"jpegblip", Word::JpegBlip},
+            {"emfblip", Word::EmfBlip},
+            {"wmetafile", Word::Wmf},
+            {"dibitmap", Word::Dib},
+            {"wbitmap", Word::Ddb},
+            {"macpict", Word::OtherPicture},
+            {"pmmetafile", Word::OtherPicture},
+            {"picwgoal", Word::PicWidthGoal},
+            {"pichgoal", Word::PicHeightGoal},
+            {"picscalex", Word::PicScaleX},
+            {"picscaley", Word::PicScaleY},
+        };
+        for (const auto &[name, word] : words) {
+            t[name] = WordInfo{word, 0};
+        }
+        const std::pair<std::string_view, char16_t> characters[] = {
+            {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
+            {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
+            {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+            {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
+            {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'},
+        };
+        for (const auto &[name, character] : characters) {
+            t[name] = WordInfo{Word::Character, character};
+        }
+        // Headers and footers are read aside: the editor has no place for them, so their text
+        // is shown only when the body has none. Footnotes, field instructions, styles, document
+        // information and embedded object data are not document text.
+        for (const std::string_view name : {"header", "headerl", "headerr", "headerf", "footer",
+                                            "footerl", "footerr", "footerf"}) {
+            t[name] = WordInfo{Word::Aside, 0};
+        }
+        const std::string_view skipped[] = {
+            "stylesheet",
+            "info",
+            "footnote",
+            "listtable",
+            "listoverridetable",
+            "revtbl",
+            "rsidtbl",
+            "xmlnstbl",
+            "filetbl",
+            "pgdsctbl",
+            "themedata",
+            "colorschememapping",
+            "datastore",
+            "latentstyles",
+            "mmathPr",
+            "objdata",
+            "objclass",
+            "objname",
+            "template",
+            "generator",
+            "txe",
+            "xe",
+            "tc",
+            "fldinst",
+            "bkmkstart",
+            "bkmkend",
+            "annotation",
+            "atnid",
+            "atnauthor",
+            "atnref",
+            "atndate",
+            "do",
+            "shptxt",
+            "pn",
+            "pntxta",
+            "pntxtb",
+            "pnseclvl",
+            "listpicture",
+            "userprops",
+            "docvar",
+            "author",
+            "operator",
+            "title",
+            "subject",
+            "keywords",
+            "comment",
+            "doccomm",
+            "company",
+            "category",
+            "manager",
+            "hlinkbase",
+            "creatim",
+            "revtim",
+            "printim",
+            "buptim",
+            "fchars",
+            "lchars",
+            "pgptbl",
+            "protusertbl",
+            "wgrffmtfilter",
+            "ftnsep",
+            "ftnsepc",
+            "ftncn",
+            "aftnsep",
+            "aftnsepc",
+            "aftncn",
+            "background",
+            "falt",
+            "panose",
+            "fname",
+            "nesttableprops",
+            "picprop",
+            "blipuid",
+            "bliptag",
+            "formfield",
+            "datafield",
+            "ffname",
+            "fldtype",
+            "mmath",
+            "oleclsid",
+            "passwordhash",
+            "htmltag",
+            "mhtmltag",
+            "pgdsc",
+        };
+        for (const std::string_view name : skipped) {
+            if (!t.count(name)) {
+                t[name] = WordInfo{Word::SkipDestination, 0};
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+WordInfo lookUp(std::string_view name)
+{
+    const auto &table = wordTable();
+    const auto found = table.find(name);
+    return found == table.end() ? WordInfo{} : found->second;
+}
+
+bool on(const Token &token)
+{
+    return !token.hasParam || token.param != 0;
+}
+
+// Text as the document may hold it: no control characters, no characters that QTextDocument
+// uses for its own structure, no lone surrogates.
+void sanitize(QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    auto clean = [](char16_t c) {
+        return (c >= 0x20 || c == u'\t') && c != 0x7F && !(c >= 0xD800 && c <= 0xDFFF)
+            && c != 0x2029 && c != 0xFFFC && c != 0xFFFE && c != 0xFFFF
+            && !(c >= 0xFDD0 && c <= 0xFDEF);
+    };
+    while (i < size && clean(text[i].unicode())) {
+        ++i;
+    }
+    if (i == size) {
+        return;
+    }
+    QString result = text.left(i);
+    result.reserve(size);
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (clean(c)) {
+            result += QChar(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size
+                   && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            result += QChar(c);
+            result += text[++i];
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            result += QChar(QChar::ReplacementCharacter);
+        } else if (c == 0x2029) {
+            result += QChar(QChar::LineSeparator);
+        }
+    }
+    text = std::move(result);
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexDigit(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+class Reader
+{
+public:
+    explicit Reader(std::string_view data)
+        : m_tokens(data)
+    { }
+
+    void parse();
+    void build(QTextDocument &document) const;
+
+private:
+    void openGroup();
+    // Returns false once the outermost group has closed.
+    bool closeGroup();
+    bool skipGroup();
+    void endDestination();
+
+    void word(const Token &token, bool ignorable);
+    bool destinationWord(Word word, bool ignorable);
+    void textWord(const Token &token, const WordInfo &info);
+    void fontTableWord(const Token &token, Word word);
+    void pictureWord(const Token &token, Word word);
+
+    void text(std::string_view bytes);
+    void hexByte(unsigned char byte);
+    void symbol(char c);
+    void binary(std::string_view bytes);
+    bool consumeFallback();
+
+    // Runs and paragraphs.
+    bool beginContent();
+    void appendChar(char16_t c);
+    void appendByte(unsigned char byte);
+    void flushBytes();
+    void flushRun();
+    void endParagraph();
+    void finish();
+
+    // Sends the output to the headers and footers, or back to the body.
+    void swapAside();
+    void commitFont();
+    void finishPicture();
+    int codePageOfFont(int font) const;
+
+    QTextCharFormat charFormat(const CharState &state) const;
+    static QTextBlockFormat blockFormat(const ParaState &para);
+
+    Tokenizer m_tokens;
+    CodePageDecoder m_decoder;
+    std::vector<State> m_stack;
+    std::size_t m_overflow = 0;
+    State m_state;
+    int m_skip = 0; // fallback characters after \uN still to skip
+    bool m_done = false;
+
+    int m_documentCodePage = 1252;
+    int m_defaultFont = -1;
+    std::unordered_map<int, Font> m_fonts;
+    std::vector<std::optional<QColor>> m_colors;
+
+    // The font table entry being read.
+    int m_fontNumber = -1;
+    int m_fontCodePage = 0;
+    std::string m_fontBytes;
+    QString m_fontName;
+    // The colour table entry being read.
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorGiven = false;
+
+    std::string m_shapeName;
+    bool m_alternativeTaken = false; // a picture was taken whose twin may follow
+    PictureInProgress m_picture;
+    std::vector<Picture> m_pictures;
+
+    // Output.
+    std::vector<Paragraph> m_paragraphs;
+    Paragraph m_current;
+    bool m_runOpen = false;
+    CharState m_runState;
+    int m_runCodePage = 1252;
+    bool m_runSingleByte = true;
+    QString m_runText;
+    std::string m_pendingBytes; // bytes of a multi-byte code page, decoded together
+    bool m_cellPending = false;
+    // The paragraphs of headers and footers, while the body's are in the members above.
+    std::vector<Paragraph> m_asideParagraphs;
+    Paragraph m_asideCurrent;
+    bool m_inAside = false;
+};
+
+void Reader::parse()
+{
+    // \* marks a destination only right after an opening brace; elsewhere it means nothing.
+    bool groupStart = false;
+    bool ignorable = false;
+    while (!m_done) {
+        const Token token = m_tokens.next();
+        const bool wasIgnorable = std::exchange(ignorable, false);
+        const bool atGroupStart = std::exchange(groupStart, false);
+        switch (token.type) {
+        case TokenType::End:
+            m_done = true;
+            break;
+        case TokenType::GroupOpen:
+            m_skip = 0;
+            openGroup();
+            groupStart = true;
+            break;
+        case TokenType::GroupClose:
+            m_skip = 0;
+            if (!closeGroup()) {
+                m_done = true;
+            }
+            break;
+        case TokenType::Word:
+            if (!consumeFallback()) {
+                word(token, wasIgnorable);
+            }
+            break;
+        case TokenType::Symbol:
+            if (token.symbol == '*') {
+                ignorable = atGroupStart;
+            } else if (!consumeFallback()) {
+                symbol(token.symbol);
+            }
+            break;
+        case TokenType::Hex:
+            if (!consumeFallback()) {
+                hexByte(token.byte);
+            }
+            break;
+        case TokenType::Text:
+            text(token.text);
+            break;
+        case TokenType::Binary:
+            if (!consumeFallback()) {
+                binary(token.text);
+            }
+            break;
+        }
+    }
+    finish();
+}
+
+void Reader::openGroup()
+{
+    if (m_stack.size() >= kMaxDepth) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.push_back(m_state);
+    m_state.ownsDest = false;
+    m_state.aside = false;
+}
+
+bool Reader::closeGroup()
+{
+    if (m_overflow > 0) {
+        --m_overflow;
+        return true;
+    }
+    if (m_stack.empty()) {
+        return false;
+    }
+    if (m_state.ownsDest) {
+        endDestination();
+    }
+    if (m_state.aside) {
+        swapAside();
+    }
+    m_state = m_stack.back();
+    m_stack.pop_back();
+    return !m_stack.empty();
+}
+
+bool Reader::skipGroup()
+{
+    if (!m_tokens.skipGroup()) {
+        m_done = true;
+        return false;
+    }
+    if (m_overflow > 0) {
+        --m_overflow;
+    } else if (!m_stack.empty()) {
+        if (m_state.aside) {
+            swapAside();
+        }
+        m_state = m_stack.back();
+        m_stack.pop_back();
+        if (m_stack.empty()) {
+            m_done = true;
+        }
+    }
+    return true;
+}
+
+void Reader::endDestination()
+{
+    switch (m_state.dest) {
+    case Dest::FontTable:
+        commitFont();
+        break;
+    case Dest::Picture:
+        finishPicture();
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::word(const Token &token, bool ignorable)
+{
+    const WordInfo info = lookUp(token.text);
+    if (destinationWord(info.word, ignorable)) {
+        return;
+    }
+    switch (m_state.dest) {
+    case Dest::Text:
+        textWord(token, info);
+        break;
+    case Dest::FontTable:
+        fontTableWord(token, info.word);
+        break;
+    case Dest::ColorTable:
+        if (info.word == Word::Red) {
+            m_red = std::clamp(token.param, 0, 255);
+            m_colorGiven = true;
+        } else if (info.word == Word::Green) {
+            m_green = std::clamp(token.param, 0, 255);
+            m_colorGiven = true;
+        } else if (info.word == Word::Blue) {
+            m_blue = std::clamp(token.param, 0, 255);
+            m_colorGiven = true;
+        }
+        break;
+    case Dest::Picture:
+        pictureWord(token, info.word);
+        break;
+    case Dest::ShapeName:
+    case Dest::ShapeInstructions:
+    case Dest::ShapeValue:
+    case Dest::UnicodeAlternative:
+        break;
+    }
+}
+
+// Handles the words that start or end a destination; true when the word was one of them.
+bool Reader::destinationWord(Word word, bool ignorable)
+{
+    // The outermost group is the document itself: nothing may turn it into a skipped one.
+    const bool nested = m_stack.size() > 1 || m_overflow > 0;
+    auto enter = [this](Dest dest) {
+        m_state.dest = dest;
+        m_state.ownsDest = true;
+    };
+    const Dest dest = m_state.dest;
+    switch (word) {
+    case Word::SkipDestination:
+        if (nested) {
+            skipGroup();
+            return true;
+        }
+        return false;
+    case Word::Aside:
+        if (nested && dest == Dest::Text && !m_inAside) {
+            m_state.aside = true;
+            swapAside();
+            return true;
+        }
+        if (nested) {
+            skipGroup();
+            return true;
+        }
+        return false;
+    case Word::FontTable:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::FontTable);
+            m_fontNumber = -1;
+            return true;
+        }
+        break;
+    case Word::ColorTable:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::ColorTable);
+            m_colors.clear();
+            m_colorGiven = false;
+            return true;
+        }
+        break;
+    case Word::Pict:
+        if (nested && (dest == Dest::Text || dest == Dest::ShapeValue)) {
+            enter(Dest::Picture);
+            m_picture = PictureInProgress{};
+            return true;
+        }
+        if (nested) {
+            skipGroup();
+            return true;
+        }
+        break;
+    case Word::ShapePicture:
+        if (nested && dest == Dest::Text) {
+            m_state.inShape = true;
+            return true;
+        }
+        break;
+    case Word::NonShapePicture:
+    case Word::ShapeResult:
+        // The twin of a picture already taken, or the plain rendering of a shape whose
+        // picture was taken: one of the two only.
+        if (nested && std::exchange(m_alternativeTaken, false)) {
+            skipGroup();
+            return true;
+        }
+        return nested;
+    case Word::ShapeInstructions:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::ShapeInstructions);
+            m_state.inShape = true;
+            return true;
+        }
+        break;
+    case Word::ShapeProperty:
+        return dest == Dest::ShapeInstructions;
+    case Word::ShapeName:
+        if (dest == Dest::ShapeInstructions) {
+            enter(Dest::ShapeName);
+            m_shapeName.clear();
+            return true;
+        }
+        break;
+    case Word::ShapeValue:
+        if (dest == Dest::ShapeInstructions) {
+            if (m_shapeName == "pib") {
+                enter(Dest::ShapeValue);
+            } else {
+                skipGroup();
+            }
+            return true;
+        }
+        break;
+    case Word::UnicodeAlternative:
+        if (nested) {
+            m_state.uprDest = dest;
+            enter(Dest::UnicodeAlternative);
+            return true;
+        }
+        break;
+    case Word::UnicodeDestination:
+        if (dest == Dest::UnicodeAlternative) {
+            m_state.dest = m_state.uprDest;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (ignorable && nested) {
+        // \* marks a destination that a reader which does not know it must skip.
+        skipGroup();
+        return true;
+    }
+    return false;
+}
+
+void Reader::textWord(const Token &token, const WordInfo &info)
+{
+    CharState &ch = m_state.ch;
+    ParaState &para = m_state.para;
+    switch (info.word) {
+    case Word::Ansi:
+        m_documentCodePage = 1252;
+        break;
+    case Word::Mac:
+        m_documentCodePage = 10000;
+        break;
+    case Word::Pc:
+        m_documentCodePage = 437;
+        break;
+    case Word::Pca:
+        m_documentCodePage = 850;
+        break;
+    case Word::AnsiCodePage:
+        if (token.hasParam && *codePageName(token.param)) {
+            m_documentCodePage = token.param;
+        }
+        break;
+    case Word::DefaultFont:
+        if (token.hasParam) {
+            m_defaultFont = token.param;
+        }
+        break;
+    case Word::Plain:
+        ch = CharState{};
+        break;
+    case Word::Bold:
+        ch.bold = on(token);
+        break;
+    case Word::Italic:
+        ch.italic = on(token);
+        break;
+    case Word::Underline:
+        ch.underline = on(token);
+        break;
+    case Word::UnderlineNone:
+        ch.underline = false;
+        break;
+    case Word::Strike:
+        ch.strike = on(token);
+        break;
+    case Word::Hidden:
+        ch.hidden = on(token);
+        break;
+    case Word::FontNumber:
+        if (token.hasParam && token.param >= 0) {
+            ch.font = token.param;
+        }
+        break;
+    case Word::FontSize:
+        if (token.hasParam && token.param > 0) {
+            ch.halfPoints = std::min(token.param, kMaxHalfPoints);
+        }
+        break;
+    case Word::Fore:
+        ch.fore = std::max(token.param, 0);
+        break;
+    case Word::Highlight:
+        ch.highlight = std::max(token.param, 0);
+        break;
+    case Word::Shading:
+        ch.shading = std::max(token.param, 0);
+        break;
+    case Word::Back:
+        ch.back = std::max(token.param, 0);
+        break;
+    case Word::Super:
+        ch.vertical = on(token) ? 1 : 0;
+        break;
+    case Word::Sub:
+        ch.vertical = on(token) ? -1 : 0;
+        break;
+    case Word::NoSuperSub:
+        ch.vertical = 0;
+        break;
+    case Word::Pard:
+        para = ParaState{};
+        break;
+    case Word::AlignLeft:
+        para.align = Align::Left;
+        break;
+    case Word::AlignRight:
+        para.align = Align::Right;
+        break;
+    case Word::AlignCenter:
+        para.align = Align::Center;
+        break;
+    case Word::AlignJustify:
+        para.align = Align::Justify;
+        break;
+    case Word::LeftIndent:
+        para.left = token.param;
+        break;
+    case Word::RightIndent:
+        para.right = token.param;
+        break;
+    case Word::FirstIndent:
+        para.first = token.param;
+        break;
+    case Word::Par:
+        endParagraph();
+        break;
+    case Word::Line:
+        appendChar(u'\u2028');
+        break;
+    case Word::Tab:
+        appendChar(u'\t');
+        break;
+    case Word::Character:
+        appendChar(info.character);
+        break;
+    case Word::Cell:
+        // A cell's tab is written when the row goes on, so a row ends without a trailing tab.
+        if (m_cellPending) {
+            beginContent();
+        }
+        m_cellPending = true;
+        break;
+    case Word::Row:
+        m_cellPending = false;
+        endParagraph();
+        break;
+    case Word::Section:
+    case Word::Page:
+        if (m_runOpen || !m_current.runs.empty()) {
+            endParagraph();
+        }
+        break;
+    case Word::Unicode: {
+        int value = token.param;
+        if (value < 0) {
+            value += 65536;
+        }
+        appendChar(token.hasParam && value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD');
+        m_skip = m_state.uc;
+        break;
+    }
+    case Word::UnicodeSkip:
+        m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::fontTableWord(const Token &token, Word word)
+{
+    switch (word) {
+    case Word::FontNumber:
+        commitFont();
+        m_fontNumber = token.param;
+        m_fontCodePage = 0;
+        break;
+    case Word::FontCharset:
+        if (m_fontCodePage == 0) {
+            m_fontCodePage = codePageOfCharset(token.param);
+        }
+        break;
+    case Word::FontCodePage:
+        if (token.hasParam && *codePageName(token.param)) {
+            m_fontCodePage = token.param;
+        }
+        break;
+    case Word::Unicode:
+        if (m_fontNumber >= 0) {
+            const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
+            m_decoder.decode(codePage, m_fontBytes, m_fontName);
+            m_fontBytes.clear();
+            m_fontName += QChar(char16_t(token.param));
+            m_skip = m_state.uc;
+        }
+        break;
+    case Word::UnicodeSkip:
+        m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::commitFont()
+{
+    if (m_fontNumber < 0) {
+        m_fontBytes.clear();
+        m_fontName.clear();
+        return;
+    }
+    const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
+    m_decoder.decode(codePage, m_fontBytes, m_fontName);
+    sanitize(m_fontName);
+    Font font{m_fontName.trimmed(), m_fontCodePage};
+    if (!font.name.isEmpty() || !m_fonts.count(m_fontNumber)) {
+        m_fonts[m_fontNumber] = std::move(font);
+    }
+    m_fontNumber = -1;
+    m_fontBytes.clear();
+    m_fontName.clear();
+}
+
+void Reader::pictureWord(const Token &token, Word word)
+{
+    PictureInProgress &p = m_picture;
+    switch (word) {
+    case Word::PngBlip:
+        p.label = PictureLabel::Png;
+        break;
+    case Word::JpegBlip:
+        p.label = PictureLabel::Jpeg;
+        break;
+    case Word::EmfBlip:
+        p.label = PictureLabel::Emf;
+        break;
+    case Word::Wmf:
+        p.label = PictureLabel::Wmf;
+        break;
+    case Word::Dib:
+        p.label = PictureLabel::Dib;
+        break;
+    case Word::Ddb:
+        p.label = PictureLabel::Ddb;
+        break;
+    case Word::OtherPicture:
+        p.label = PictureLabel::Other;
+        break;
+    case Word::PicWidthGoal:
+        p.goalWidth = token.param;
+        break;
+    case Word::PicHeightGoal:
+        p.goalHeight = token.param;
+        break;
+    case Word::PicScaleX:
+        p.scaleX = token.param;
+        break;
+    case Word::PicScaleY:
+        p.scaleY = token.param;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::finishPicture()
+{
+    PictureInProgress p = std::move(m_picture);
+    m_picture = PictureInProgress{};
+    auto decoded = decodePicture(p.data, p.label);
+    if (!decoded) {
+        return;
+    }
+    auto extent = [](int goal, int pixels, int scale) {
+        double size = goal > 0 ? double(goal) / kTwipsPerPixel : double(pixels);
+        if (scale > 0 && scale <= 10000) {
+            size = size * scale / 100.0;
+        }
+        return std::clamp(size, 1.0, 20000.0);
+    };
+    Picture picture;
+    picture.display = QSizeF(extent(p.goalWidth, decoded->pixels.width(), p.scaleX),
+                             extent(p.goalHeight, decoded->pixels.height(), p.scaleY));
+    picture.decoded = std::move(*decoded);
+    if (m_state.inShape) {
+        m_alternativeTaken = true;
+    }
+    // The picture belongs to the text around its group.
+    const CharState ch = m_state.ch;
+    if (ch.hidden) {
+        return;
+    }
+    flushRun();
+    if (m_cellPending) {
+        m_cellPending = false;
+        m_current.runs.push_back(Run{ch, QStringLiteral("\t"), -1});
+    }
+    m_pictures.push_back(std::move(picture));
+    m_current.runs.push_back(Run{ch, QString(), int(m_pictures.size()) - 1});
+    m_current.para = m_state.para;
+}
+
+void Reader::text(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (m_skip > 0 && i < bytes.size()) {
+        --m_skip;
+        ++i;
+    }
+    bytes.remove_prefix(i);
+    if (bytes.empty()) {
+        return;
+    }
+    switch (m_state.dest) {
+    case Dest::Text:
+        if (!beginContent()) {
+            return;
+        }
+        if (m_runSingleByte) {
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x80) {
+                    if (byte >= 0x20 || byte == '\t') {
+                        m_runText += QLatin1Char(c);
+                    }
+                } else {
+                    m_runText += m_decoder.byteToChar(m_runCodePage, byte);
+                }
+            }
+        } else {
+            m_pendingBytes.append(bytes);
+        }
+        break;
+    case Dest::FontTable:
+        for (const char c : bytes) {
+            if (c == ';') {
+                commitFont();
+            } else if (m_fontNumber >= 0) {
+                m_fontBytes += c;
+            }
+        }
+        break;
+    case Dest::ColorTable:
+        for (const char c : bytes) {
+            if (c == ';') {
+                if (m_colors.size() < 100000) {
+                    m_colors.push_back(m_colorGiven
+                                           ? std::optional<QColor>(QColor(m_red, m_green, m_blue))
+                                           : std::nullopt);
+                }
+                m_red = m_green = m_blue = 0;
+                m_colorGiven = false;
+            }
+        }
+        break;
+    case Dest::Picture:
+        for (const char c : bytes) {
+            if (!isHexDigit(c)) {
+                continue;
+            }
+            if (m_picture.halfByte < 0) {
+                m_picture.halfByte = hexDigit(c);
+            } else {
+                m_picture.data += char(m_picture.halfByte * 16 + hexDigit(c));
+                m_picture.halfByte = -1;
+            }
+        }
+        break;
+    case Dest::ShapeName:
+        if (m_shapeName.size() < 64) {
+            m_shapeName.append(bytes.substr(0, 64));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::hexByte(unsigned char byte)
+{
+    if (m_state.dest == Dest::Text) {
+        if (beginContent()) {
+            appendByte(byte);
+        }
+    } else if (m_state.dest == Dest::FontTable && m_fontNumber >= 0) {
+        m_fontBytes += char(byte);
+    }
+}
+
+void Reader::symbol(char c)
+{
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        if (m_state.dest == Dest::Text) {
+            appendChar(char16_t(c));
+        } else if (m_state.dest == Dest::FontTable && m_fontNumber >= 0) {
+            m_fontBytes += c;
+        }
+        break;
+    case '~':
+        appendChar(u'\u00A0');
+        break;
+    case '-':
+        appendChar(u'\u00AD');
+        break;
+    case '_':
+        appendChar(u'\u2011');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::binary(std::string_view bytes)
+{
+    if (m_state.dest == Dest::Picture) {
+        m_picture.data.append(bytes.data(), qsizetype(bytes.size()));
+    }
+}
+
+bool Reader::consumeFallback()
+{
+    if (m_skip > 0) {
+        --m_skip;
+        return true;
+    }
+    return false;
+}
+
+// Prepares the current run for text in the current state; false when the text is hidden.
+bool Reader::beginContent()
+{
+    if (m_state.dest != Dest::Text || m_state.ch.hidden) {
+        return false;
+    }
+    if (!m_runOpen || !(m_runState == m_state.ch)) {
+        flushRun();
+        m_runOpen = true;
+        m_runState = m_state.ch;
+        m_runCodePage = codePageOfFont(m_state.ch.font);
+        m_runSingleByte = m_decoder.isSingleByte(m_runCodePage);
+    }
+    if (m_cellPending) {
+        m_cellPending = false;
+        flushBytes();
+        m_runText += QLatin1Char('\t');
+    }
+    m_current.para = m_state.para;
+    return true;
+}
+
+void Reader::appendChar(char16_t c)
+{
+    if (beginContent()) {
+        flushBytes();
+        m_runText += QChar(c);
+    }
+}
+
+void Reader::appendByte(unsigned char byte)
+{
+    if (m_runSingleByte) {
+        if (byte >= 0x20 || byte == '\t') {
+            m_runText += m_decoder.byteToChar(m_runCodePage, byte);
+        }
+    } else {
+        m_pendingBytes += char(byte);
+    }
+}
+
+void Reader::flushBytes()
+{
+    if (!m_pendingBytes.empty()) {
+        m_decoder.decode(m_runCodePage, m_pendingBytes, m_runText);
+        m_pendingBytes.clear();
+    }
+}
+
+void Reader::flushRun()
+{
+    if (!m_runOpen) {
+        return;
+    }
+    flushBytes();
+    sanitize(m_runText);
+    if (!m_runText.isEmpty()) {
+        m_current.runs.push_back(Run{m_runState, std::move(m_runText), -1});
+    }
+    m_runText = QString();
+    m_runOpen = false;
+}
+
+void Reader::endParagraph()
+{
+    flushRun();
+    m_cellPending = false;
+    m_current.para = m_state.para;
+    m_current.end = m_state.ch;
+    m_paragraphs.push_back(std::move(m_current));
+    m_current = Paragraph{};
+}
+
+void Reader::swapAside()
+{
+    flushRun();
+    m_cellPending = false;
+    if (m_inAside && !m_current.runs.empty()) {
+        // A header's last paragraph needs no mark of its own.
+        m_current.end = m_state.ch;
+        m_paragraphs.push_back(std::move(m_current));
+        m_current = Paragraph{};
+    }
+    std::swap(m_paragraphs, m_asideParagraphs);
+    std::swap(m_current, m_asideCurrent);
+    m_inAside = !m_inAside;
+}
+
+void Reader::finish()
+{
+    if (m_inAside) {
+        swapAside();
+    }
+    flushRun();
+    const bool bodyEmpty = std::all_of(m_paragraphs.begin(), m_paragraphs.end(),
+                                       [](const Paragraph &p) { return p.runs.empty(); })
+        && m_current.runs.empty();
+    if (bodyEmpty && !m_asideParagraphs.empty()) {
+        m_paragraphs = std::move(m_asideParagraphs);
+        m_current = Paragraph{};
+    }
+    // The last paragraph mark ends the last paragraph; it does not open an empty one.
+    if (!m_current.runs.empty() || m_paragraphs.empty()) {
+        m_current.end = m_state.ch;
+        m_paragraphs.push_back(std::move(m_current));
+        m_current = Paragraph{};
+    }
+}
+
+int Reader::codePageOfFont(int font) const
+{
+    const auto found = m_fonts.find(font >= 0 ? font : m_defaultFont);
+    if (found != m_fonts.end() && found->second.codePage != 0) {
+        return found->second.codePage;
+    }
+    return m_documentCodePage;
+}
+
+QTextCharFormat Reader::charFormat(const CharState &state) const
+{
+    QTextCharFormat format;
+    auto font = m_fonts.find(state.font >= 0 ? state.font : m_defaultFont);
+    if (font == m_fonts.end() || font->second.name.isEmpty()) {
+        font = m_fonts.find(m_defaultFont);
+    }
+    if (font != m_fonts.end() && !font->second.name.isEmpty()) {
+        format.setFontFamilies({font->second.name});
+    }
+    format.setFontPointSize(state.halfPoints / 2.0);
+    format.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(state.italic);
+    format.setFontUnderline(state.underline);
+    format.setFontStrikeOut(state.strike);
+    auto color = [this](int index) -> std::optional<QColor> {
+        if (index <= 0 || std::size_t(index) >= m_colors.size()) {
+            return std::nullopt;
+        }
+        return m_colors[std::size_t(index)];
+    };
+    if (const auto fore = color(state.fore)) {
+        format.setForeground(*fore);
+    }
+    for (const int index : {state.highlight, state.shading, state.back}) {
+        if (const auto back = color(index)) {
+            format.setBackground(*back);
+            break;
+        }
+    }
+    if (state.vertical != 0) {
+        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                       : QTextCharFormat::AlignSubScript);
+    }
+    return format;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaState &para)
+{
+    QTextBlockFormat format;
+    switch (para.align) {
+    case Align::Left:
+        format.setAlignment(Qt::AlignLeft);
+        break;
+    case Align::Right:
+        format.setAlignment(Qt::AlignRight);
+        break;
+    case Align::Center:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case Align::Justify:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    // No line may start left of the margin: indents into the margin are clamped to it.
+    const int left = std::clamp(para.left, 0, kMaxIndentTwips);
+    const int right = std::clamp(para.right, 0, kMaxIndentTwips);
+    const int first = std::clamp(para.first, -left, kMaxIndentTwips);
+    if (left != 0) {
+        format.setLeftMargin(double(left) / kTwipsPerPixel);
+    }
+    if (right != 0) {
+        format.setRightMargin(double(right) / kTwipsPerPixel);
+    }
+    if (first != 0) {
+        format.setTextIndent(double(first) / kTwipsPerPixel);
+    }
+    return format;
+}
+
+void Reader::build(QTextDocument &document) const
+{
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    std::vector<QString> names;
+    names.reserve(m_pictures.size());
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+        const DecodedPicture &picture = m_pictures[i].decoded;
+        names.push_back(QStringLiteral("rtf-picture-%1.%2")
+                            .arg(i + 1)
+                            .arg(picture.jpeg ? QStringLiteral("jpg") : QStringLiteral("png")));
+        document.addResource(QTextDocument::ImageResource, QUrl(names.back()), picture.encoded);
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        const QTextBlockFormat block = blockFormat(paragraph.para);
+        const QTextCharFormat end = charFormat(paragraph.end);
+        if (first) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(end);
+            first = false;
+        } else {
+            cursor.insertBlock(block, end);
+        }
+        for (const Run &run : paragraph.runs) {
+            if (run.picture >= 0) {
+                const Picture &picture = m_pictures[std::size_t(run.picture)];
+                QTextImageFormat image;
+                image.merge(charFormat(run.ch));
+                image.setName(names[std::size_t(run.picture)]);
+                image.setWidth(picture.display.width());
+                image.setHeight(picture.display.height());
+                cursor.insertImage(image);
+            } else {
+                cursor.insertText(run.text, charFormat(run.ch));
+            }
+        }
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    document.setModified(false);
+}
+
+bool looksLikeRtf(const QByteArray &data)
+{
+    qsizetype i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < data.size()
+           && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) {
+        ++i;
+    }
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+} // namespace
+
+bool read(const QByteArray &data, QTextDocument &document, QString *error)
+{
+    if (!looksLikeRtf(data)) {
+        if (error) {
+            *error = QStringLiteral("Файл не является документом RTF, его нельзя открыть.");
+        }
+        return false;
+    }
+    qsizetype start = data.indexOf('{');
+    Reader reader(std::string_view(data.constData() + start, std::size_t(data.size() - start)));
+    reader.parse();
+    reader.build(document);
+    return true;
+}
+
+} // namespace rtf

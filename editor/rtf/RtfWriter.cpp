@@ -1,0 +1,397 @@
+// The writer: RTF 1.x that word processors and the rich-edit control open with the same look.
+// Fonts and colours go into tables as the body is written; the header is put in front at the
+// end.
+
+#include "CodePage.h"
+#include "Rtf.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rtf {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMaxIndentTwips = 31680;
+
+struct EncodedPicture
+{
+    QByteArray bytes;
+    QSize pixels;
+    bool jpeg = false;
+};
+
+bool isPng(const QByteArray &data)
+{
+    return data.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool isJpeg(const QByteArray &data)
+{
+    return data.startsWith("\xFF\xD8\xFF");
+}
+
+std::optional<EncodedPicture> pngOf(const QImage &image)
+{
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    EncodedPicture picture;
+    QBuffer buffer(&picture.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    picture.pixels = image.size();
+    return picture;
+}
+
+// PNG and JPEG data are written as they are; any other picture is converted to PNG.
+std::optional<EncodedPicture> encodePicture(const QVariant &resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage:
+        return pngOf(resource.value<QImage>());
+    case QMetaType::QPixmap:
+        return pngOf(resource.value<QPixmap>().toImage());
+    case QMetaType::QByteArray: {
+        const QByteArray data = resource.toByteArray();
+        if (isPng(data) || isJpeg(data)) {
+            QBuffer buffer;
+            buffer.setData(data);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            const QSize size = reader.size();
+            if (size.isValid() && !size.isEmpty()) {
+                return EncodedPicture{data, size, isJpeg(data)};
+            }
+        }
+        return pngOf(QImage::fromData(data));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &document)
+        : m_document(document)
+    {
+        m_defaultFont = document.defaultFont();
+        fontIndex(m_defaultFont.family());
+    }
+
+    QByteArray run();
+
+private:
+    void block(const QTextBlock &block);
+    void characterFormat(const QTextCharFormat &format);
+    void text(const QString &text);
+    void picture(const QTextImageFormat &format);
+    void number(const char *word, long long value);
+    int fontIndex(const QString &family);
+    int colorIndex(const QColor &color);
+
+    const QTextDocument &m_document;
+    QFont m_defaultFont;
+    QStringList m_fonts;
+    QHash<QString, int> m_fontIndex;
+    QList<QRgb> m_colors;
+    QHash<QRgb, int> m_colorIndex;
+    QByteArray m_out;
+};
+
+QByteArray Writer::run()
+{
+    m_out.reserve(qsizetype(m_document.characterCount()) * 2 + 1024);
+    for (QTextBlock b = m_document.begin(); b.isValid(); b = b.next()) {
+        block(b);
+    }
+    m_out += "}\r\n";
+
+    QByteArray header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\r\n{\\fonttbl";
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        header += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
+        QByteArray body;
+        std::swap(body, m_out);
+        text(m_fonts[i]);
+        std::swap(body, m_out);
+        header += body + ";}";
+    }
+    header += "}\r\n{\\colortbl ;";
+    for (const QRgb rgb : std::as_const(m_colors)) {
+        header += "\\red" + QByteArray::number(qRed(rgb)) + "\\green"
+            + QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
+    }
+    header += "}\r\n\\viewkind4\\uc1\r\n";
+    return header + m_out;
+}
+
+void Writer::number(const char *word, long long value)
+{
+    m_out += '\\';
+    m_out += word;
+    m_out += QByteArray::number(value);
+}
+
+int Writer::fontIndex(const QString &family)
+{
+    const auto found = m_fontIndex.constFind(family);
+    if (found != m_fontIndex.constEnd()) {
+        return *found;
+    }
+    m_fonts.append(family);
+    m_fontIndex.insert(family, int(m_fonts.size()) - 1);
+    return int(m_fonts.size()) - 1;
+}
+
+int Writer::colorIndex(const QColor &color)
+{
+    const QRgb rgb = color.rgb();
+    const auto found = m_colorIndex.constFind(rgb);
+    if (found != m_colorIndex.constEnd()) {
+        return *found;
+    }
+    m_colors.append(rgb);
+    m_colorIndex.insert(rgb, int(m_colors.size()));
+    return int(m_colors.size());
+}
+
+void Writer::block(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    m_out += "\\pard";
+    const Qt::Alignment align = format.alignment();
+    if (align & Qt::AlignJustify) {
+        m_out += "\\qj";
+    } else if (align & Qt::AlignHCenter) {
+        m_out += "\\qc";
+    } else if (align & Qt::AlignRight) {
+        m_out += "\\qr";
+    } else {
+        m_out += "\\ql";
+    }
+    // The editor's indents are pixels; a level of list indentation counts as well.
+    const double leftPixels = format.leftMargin() + format.indent() * m_document.indentWidth();
+    const int left = std::clamp(int(std::lround(leftPixels * kTwipsPerPixel)), 0, kMaxIndentTwips);
+    const int right
+        = std::clamp(int(std::lround(format.rightMargin() * kTwipsPerPixel)), 0, kMaxIndentTwips);
+    const int first = std::clamp(int(std::lround(format.textIndent() * kTwipsPerPixel)), -left,
+                                 kMaxIndentTwips);
+    if (left != 0) {
+        number("li", left);
+    }
+    if (right != 0) {
+        number("ri", right);
+    }
+    if (first != 0) {
+        number("fi", first);
+    }
+    m_out += ' ';
+    bool empty = true;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) {
+            continue;
+        }
+        empty = false;
+        const QTextCharFormat charFormat = fragment.charFormat();
+        if (charFormat.isImageFormat()) {
+            for (qsizetype i = 0; i < fragment.length(); ++i) {
+                picture(charFormat.toImageFormat());
+            }
+            continue;
+        }
+        m_out += '{';
+        characterFormat(charFormat);
+        m_out += ' ';
+        text(fragment.text());
+        m_out += '}';
+    }
+    if (empty) {
+        // An empty paragraph keeps its font size, which sets the height of its line.
+        m_out += '{';
+        characterFormat(block.charFormat());
+        m_out += "\\par}\r\n";
+    } else {
+        m_out += "\\par\r\n";
+    }
+}
+
+void Writer::characterFormat(const QTextCharFormat &format)
+{
+    // The family the document asked for, not the one the font system substituted for it.
+    QString family;
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty()) {
+        family = families.constFirst();
+    }
+    if (family.isEmpty()) {
+        family = m_defaultFont.family();
+    }
+    number("f", fontIndex(family));
+
+    double points = m_defaultFont.pointSizeF();
+    if (m_defaultFont.pointSizeF() <= 0 && m_defaultFont.pixelSize() > 0) {
+        points = m_defaultFont.pixelSize() * 0.75;
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize)) {
+        points = format.fontPointSize();
+    } else if (format.hasProperty(QTextFormat::FontPixelSize)) {
+        points = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    }
+    if (points <= 0) {
+        points = 12;
+    }
+    number("fs", std::clamp(std::lround(points * 2), 1L, 3276L));
+
+    const bool bold = format.hasProperty(QTextFormat::FontWeight)
+        ? format.fontWeight() > QFont::Medium
+        : m_defaultFont.weight() > QFont::Medium;
+    const bool italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic()
+                                                                    : m_defaultFont.italic();
+    const bool underline = format.hasProperty(QTextFormat::FontUnderline)
+            || format.hasProperty(QTextFormat::TextUnderlineStyle)
+        ? format.fontUnderline()
+        : m_defaultFont.underline();
+    const bool strike = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut()
+                                                                       : m_defaultFont.strikeOut();
+    if (bold) {
+        m_out += "\\b";
+    }
+    if (italic) {
+        m_out += "\\i";
+    }
+    if (underline) {
+        m_out += "\\ul";
+    }
+    if (strike) {
+        m_out += "\\strike";
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush)
+        && format.foreground().style() != Qt::NoBrush) {
+        number("cf", colorIndex(format.foreground().color()));
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush)
+        && format.background().style() != Qt::NoBrush && format.background().color().alpha() > 0) {
+        // The rich-edit control and word processors read \highlight, some older readers only \cb.
+        const int index = colorIndex(format.background().color());
+        number("highlight", index);
+        number("cb", index);
+    }
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+        m_out += "\\super";
+    } else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript) {
+        m_out += "\\sub";
+    }
+}
+
+void Writer::text(const QString &text)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    for (; p != end; ++p) {
+        const char16_t c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '\\' || c == '{' || c == '}') {
+                m_out += '\\';
+            }
+            m_out += char(c);
+            continue;
+        }
+        switch (c) {
+        case u'\t':
+            m_out += "\\tab ";
+            continue;
+        case u'\u2028':
+        case u'\n':
+            m_out += "\\line ";
+            continue;
+        case u'\u00A0':
+            m_out += "\\~";
+            continue;
+        case u'\u00AD':
+            m_out += "\\-";
+            continue;
+        case u'\u2011':
+            m_out += "\\_";
+            continue;
+        case u'\uFFFC':
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20) {
+            continue;
+        }
+        // \uN for readers that know Unicode, then a windows-1251 byte (or "?") for the others.
+        number("u", qint16(c));
+        const unsigned char fallback = detail::toWindows1251(c);
+        if (fallback != 0) {
+            static const char hex[] = "0123456789abcdef";
+            m_out += "\\'";
+            m_out += hex[fallback >> 4];
+            m_out += hex[fallback & 0xF];
+        } else {
+            m_out += '?';
+        }
+    }
+}
+
+void Writer::picture(const QTextImageFormat &format)
+{
+    const QVariant resource
+        = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    const auto encoded = encodePicture(resource);
+    if (!encoded) {
+        return;
+    }
+    const QSize pixels = encoded->pixels;
+    double width = format.width() > 0 ? format.width() : pixels.width();
+    double height = format.height() > 0 ? format.height() : pixels.height();
+    if (format.width() > 0 && format.height() <= 0 && pixels.width() > 0) {
+        height = width * pixels.height() / pixels.width();
+    } else if (format.height() > 0 && format.width() <= 0 && pixels.height() > 0) {
+        width = height * pixels.width() / pixels.height();
+    }
+    m_out += encoded->jpeg ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+    number("picw", pixels.width());
+    number("pich", pixels.height());
+    number("picwgoal", std::lround(width * kTwipsPerPixel));
+    number("pichgoal", std::lround(height * kTwipsPerPixel));
+    m_out += "\r\n";
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray &bytes = encoded->bytes;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        m_out += hex[byte >> 4];
+        m_out += hex[byte & 0xF];
+        if (i % 64 == 63) {
+            m_out += "\r\n";
+        }
+    }
+    m_out += '}';
+}
+
+} // namespace
+
+QByteArray write(const QTextDocument &document)
+{
+    return Writer(document).run();
+}
+
+} // namespace rtf
