@@ -1,0 +1,61 @@
+#pragma once
+
+// The table file both tables save and open: UTF-8 without a byte-order mark, one line per row,
+// every cell's text followed by a tab, CR LF after every line, the last line (tabs only) standing
+// for the row for new entries. This header is the codec alone, over bytes and QtCore types, so
+// that it can be tested and fuzzed without a window: decodeTableFile() takes any bytes and cuts
+// them into the rows a read appends. Writing is the grid's file form of each row (a tab or a line
+// break inside a cell written as one blank) followed by lineEnd.
+//
+// Reading is forgiving: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the encoding, invalid
+// UTF-8 becomes U+FFFD, lines end at CR, LF or both, and lines of fewer than seven pieces are
+// skipped. The tab that ends a line is its terminator, not one more empty cell, and a last line
+// made only of tabs is the row for new entries, not a row: so saving what was opened gives the
+// same file. Files too big or too wide for a table are refused with a reason.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace tables {
+
+// Lines of fewer pieces (tab-separated parts, counted before the terminator is dropped) are not
+// rows.
+inline constexpr int minimumPieces = 7;
+// Limits that keep a hostile file from exhausting memory; far beyond any table of the program.
+inline constexpr int maximumColumns = 1024;
+inline constexpr qsizetype maximumRows = 2'000'000;
+inline constexpr qsizetype maximumFileSize = qsizetype(1) << 30;
+
+// One row of a decoded file: its cells, separated by tabs, at [begin, begin + length) of
+// DecodedTable::utf8 (the terminating tab is not included).
+struct RowSpan
+{
+    qsizetype begin = 0;
+    qsizetype length = 0;
+    int cells = 0;
+};
+
+struct DecodedTable
+{
+    enum class Status { Ok, TooManyColumns, TooManyRows, TooBig };
+
+    Status status = Status::Ok;
+    QByteArray utf8; // the file's text as valid UTF-8 (the file's own bytes when they were)
+    std::vector<RowSpan> rows;
+    int columns = 0;    // the most cells in one row
+    qsizetype line = 0; // for TooManyColumns: the 1-based line that has too many
+
+    bool ok() const { return status == Status::Ok; }
+    // The cells of row i as texts, in column order.
+    std::vector<QString> cellTexts(qsizetype row) const;
+};
+
+// Never fails on content: any bytes give rows (perhaps none), unless a limit is passed.
+DecodedTable decodeTableFile(const QByteArray &bytes);
+
+// Every line of the file ends so, the last one too.
+inline constexpr char lineEnd[] = "\r\n";
+
+} // namespace tables
