@@ -7,14 +7,25 @@
 // whole-row selection kept as flags in the model, the selection order the table commands rely on,
 // the clipboard rendering of the selection and the cell-painting hook that may drop borders.
 // Row numbers in the row header come from the row's position, computed per painted row.
+//
+// Storage: an ordinary row is kept as the UTF-8 bytes it was read as (a tab after every cell,
+// cells split on demand); a row that holds a number, a cell without a value before a filled one,
+// a tab or a line break, or that was edited, keeps one value per cell instead. Two entry points
+// serve the table files without going through QString per cell: appendUtf8Rows and
+// appendFileForm. Grid lines, selection colours and borders are painted by the grid's own
+// delegate from the same style function that effectiveStyle() returns.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -22,6 +33,8 @@
 class QTableView;
 
 namespace toolkit {
+
+class Clipboard;
 
 using CellValue = std::variant<std::monostate, QString, double>; // none / text / number
 
@@ -55,7 +68,24 @@ struct EffectiveStyle
     QColor selectionFore;
     Qt::Alignment alignment;
     bool wrap = false;
+    friend bool operator==(const EffectiveStyle &, const EffectiveStyle &) = default;
 };
+
+// The style layers of a data cell, weakest first. `base` fills what no layer sets (the grid's
+// font and the palette's colours).
+struct StyleLayers
+{
+    EffectiveStyle base;
+    CellStyle defaults;
+    CellStyle column;
+    CellStyle rows;
+    CellStyle alternatingRows; // the 2nd, 4th, … row (odd positions)
+};
+
+// The one style function: painting and Grid::effectiveStyle() both use it.
+EffectiveStyle resolveCellStyle(const StyleLayers &layers, int row, const CellStyle &own);
+// One layer over a resolved style.
+EffectiveStyle overlay(EffectiveStyle below, const CellStyle &layer);
 
 enum class BorderStyle { None, Single };
 
@@ -74,9 +104,12 @@ struct GridColumn
     int width = 100;
     int minimumWidth = 6;
     QString headerToolTip;
+    CellStyle style;      // the column's layer, between the default and the rows' styles
+    int dividerWidth = 0; // an extra grid line of this many pixels at the right edge
 };
 
-// Removing the row for new entries, or a row or column that does not exist.
+// Removing the row for new entries, a row or column that does not exist, or more columns than
+// Grid::maxColumns.
 class GridError : public std::runtime_error
 {
 public:
@@ -89,46 +122,79 @@ class Grid : public QWidget
 {
     Q_OBJECT
 public:
+    // More columns than this are refused (a hostile file line of a million tabs).
+    static constexpr int maxColumns = 16384;
+
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
     // Columns.
     int columnCount() const;
-    void setColumnCount(int count);              // n text columns with empty names and headers
+    // Appends or removes columns at the right end; new ones are text columns with empty names
+    // and headers.
+    void setColumnCount(int count);
     void appendColumn(const GridColumn &column); // cells of existing rows have no value
     void removeColumn(int column);               // GridError when out of range
     GridColumn column(int column) const;
     void setColumn(int column, const GridColumn &settings);
     int columnWidth(int column) const;
+    void setUserResizableColumns(bool on); // on by default; never narrower than minimumWidth
 
     // Rows. Counts and indexes include the hidden rows and the row for new entries.
     int rowCount() const;
     int newRowIndex() const { return rowCount() - 1; }
     bool isNewRow(int row) const { return row == newRowIndex(); }
-    void setRowCount(int count); // only 1 is used: only the row for new entries remains
-    void appendRow(const std::vector<CellValue> &values); // before the row for new entries
-    // Many rows of texts at once (a file read): one insertion, row heights computed once.
+    // Appends or removes ordinary rows at the end; 1 leaves only the row for new entries (a
+    // fresh one, without styles).
+    void setRowCount(int count);
+    // Before the row for new entries; columns are appended when there are more values.
+    void appendRow(const std::vector<CellValue> &values);
+    // Many rows of texts at once: one insertion, row heights computed once.
     void appendTextRows(std::vector<std::vector<QString>> rows);
-    void insertRows(int at, int count);   // empty rows; rows from `at` move down
+    // The table-file fast path. Appends one row per line before the row for new entries, in one
+    // insertion: each line is UTF-8 without its line end and without the tab that ends it, split
+    // at every tab into pieces, each piece a present text (empty pieces count: k tabs give k + 1
+    // cells). Columns are appended when a line has more pieces than the grid has columns; cells
+    // beyond a line's pieces have no value. Invalid UTF-8 is decoded with U+FFFD. The bytes are
+    // copied; the views need not outlive the call. GridError, and nothing changes, when a line
+    // would need more than maxColumns columns.
+    void appendUtf8Rows(std::span<const QByteArrayView> lines);
+    // The other table-file fast path. Appends the row's file form to out: for every column the
+    // cell's text form (nothing for a cell without a value, numbers as Culture writes them)
+    // followed by one tab, a tab or a line break (CR, LF or CR LF) inside a text written as one
+    // blank. No line end. The row for new entries gives columnCount() tabs.
+    void appendFileForm(int row, QByteArray &out) const;
+    void insertRows(int at, int count); // empty rows; rows from `at` move down; at <= newRowIndex()
     void removeRows(int first, int count); // GridError if the range holds the row for new entries
     void removeRow(int row) { removeRows(row, 1); }
-    // Removes the given rows (any order), one removal per contiguous run, from the bottom up.
-    // The row for new entries is skipped.
+    // Removes the given rows (any order, repeats allowed), one removal per contiguous run, from
+    // the bottom up. The row for new entries is skipped; GridError for a row that does not exist.
     void removeRowSet(std::vector<int> rows);
     void clearRows() { setRowCount(1); }
 
-    // Cells.
+    // Cells. GridError for a cell outside the table.
     CellValue value(CellRef cell) const;
+    // A value set into the row for new entries makes it ordinary and appends a fresh one (no
+    // value changes nothing there).
     void setValue(CellRef cell, const CellValue &value);
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const; // the text form: empty, the text, or the culture number
+    // The value read as a number: none gives 0, a number itself, a text is read by Culture;
+    // nullopt for a text that is not a number.
+    std::optional<double> number(CellRef cell) const;
     QString tag(CellRef cell) const;
     void setTag(CellRef cell, const QString &tag);
     CellStyle ownStyle(CellRef cell) const;
     void setOwnStyle(CellRef cell, const CellStyle &style);
     EffectiveStyle effectiveStyle(CellRef cell) const;
 
-    // Style layers, weakest first: default, rows, alternating rows (2nd, 4th, …), own.
+    // Plain, case-sensitive substring search over the text forms of present values (the empty
+    // text is present and contains the empty term). findInRow gives the first such column or -1;
+    // rowsContaining gives one flag per row, ready for setRowSelection.
+    int findInRow(int row, QStringView term) const;
+    std::vector<char> rowsContaining(QStringView term) const;
+
+    // Style layers, weakest first: default, column, rows, alternating rows (2nd, 4th, …), own.
     void setDefaultCellStyle(const CellStyle &style);
     void setRowsDefaultCellStyle(const CellStyle &style);
     void setAlternatingRowsDefaultCellStyle(const CellStyle &style);
@@ -136,43 +202,67 @@ public:
     void setColumnHeadersDefaultCellStyle(const CellStyle &style);
     CellStyle defaultCellStyle() const;
     void setGridColor(const QColor &color);
-    void setBackgroundColor(const QColor &color);
-    void setRowHeadersWidth(int width); // 0: sized to the numbers
-    void setColumnHeadersHeight(int height);
+    QColor gridColor() const;
+    void setBackgroundColor(const QColor &color); // the area beyond the cells
+    void setRowHeadersWidth(int width);           // 0: sized to the numbers
+    int rowHeadersWidth() const;
+    void setColumnHeadersHeight(int height); // 0: follows the header texts
     int rowTemplateHeight() const { return 24; }
-    // Rows grow to show wrapped text; heights are computed per changed row.
+    // Rows grow to show wrapped text; heights are computed per changed row (and once per row
+    // for appended rows), never by sizing every row to its contents.
     void setAutoRowHeights(bool on);
+    int rowHeight(int row) const;
 
     // Row state.
     bool isRowVisible(int row) const;
     void setRowVisible(int row, bool visible); // the row for new entries stays visible
+    // Many rows at once, with the view's updates suspended.
     void setRowsVisible(const std::vector<int> &rows, bool visible);
     void showAllRows();
     QString rowHeaderText(int row) const; // position + 1
 
     // Selection, in the grid's order: whole rows first, most recently selected first; then
-    // single cells, most recent range first, each range in reverse reading order.
+    // single cells, most recent range first, each range in reverse reading order (bottom row
+    // first, right to left), so a range's top-left cell comes last. A whole row's cells come
+    // right to left too. Rows selected in one call (setRowSelection, selectAll) count as
+    // selected top to bottom.
     std::vector<int> selectedRows() const;
     std::vector<CellRef> selectedCells() const;
+    int selectedCellCount() const;
     bool isRowSelected(int row) const;
     bool isCellSelected(CellRef cell) const;
+    // Adds the row to the whole-row selection (or takes it out); other selections stay.
     void setRowSelected(int row, bool selected);
-    // One pass over many rows (find): rows[i] true selects row i as a whole row, false clears it.
+    // One pass over many rows (find): selected[i] true selects row i as a whole row, false
+    // clears it; rows beyond the vector are left as they are.
     void setRowSelection(const std::vector<char> &selected);
+    // Adds the cell as a new range of its own; with extend, the most recent range instead
+    // stretches from its first cell to this one (a drag or a Shift+click).
     void selectCell(CellRef cell, bool extend = false);
     void clearSelection(); // the current cell stays
-    void selectAll();
+    void selectAll();      // every row as a whole row, as the corner button does
     std::optional<CellRef> currentCell() const;
+    // As a click would: the cell becomes current and the selection is that cell alone.
+    // nullopt removes the focus frame and leaves the selection alone.
     void setCurrentCell(std::optional<CellRef> cell);
     bool isEditing() const;
-    // Selected cells as tab-separated text, one line per row; empty with nothing selected or
-    // while a cell is being edited.
+    void endEdit(); // commits an open cell editor
+    // Selected cells as tab-separated text, one line per row (lines separated by a line feed):
+    // the rows and columns that hold a selected cell, in table order, unselected cells among
+    // them empty. Empty with nothing selected or while a cell is being edited.
     QString clipboardRendering() const;
+    // The grid's own Ctrl+C (Qt's would copy one cell): places the rendering on the clipboard
+    // set here, unless onCopyKey is set, which then runs instead. Nothing without a clipboard.
+    void setClipboard(Clipboard *clipboard);
+    void copySelectionToClipboard();
+    std::function<void()> onCopyKey;
 
-    QFont gridFont() const;
-    QColor gridTextColor() const;
+    QFont gridFont() const;       // the grid's own font (the window's)
+    QColor gridTextColor() const; // the grid's own text colour
 
-    // Hooks the windows set in their layout.
+    // Hooks the windows set in their layout. onCellPainting runs before each cell (and header
+    // cell) is painted and may drop its right and bottom grid lines; onRowPostPaint after each
+    // painted row.
     std::function<void(CellPaintingArgs &)> onCellPainting;
     std::function<void(int row)> onRowPostPaint;
 
@@ -181,10 +271,17 @@ public:
 
 signals:
     void selectionChanged();
-    void cellEdited(int row, int column);
+    void currentCellChanged();
+    void cellEdited(int row, int column); // the user committed an edit
     void rowsAdded(int first, int count);
 
+protected:
+    void changeEvent(QEvent *event) override; // font and palette feed the default styles
+
 private:
+    friend class GridView;
+    friend class GridDelegate;
+    friend class GridHeader;
     struct Private;
     Private *d;
 };

@@ -1,0 +1,1281 @@
+#include "toolkit/Grid.h"
+
+#include "toolkit/Clipboard.h"
+#include "toolkit/GridModel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace toolkit {
+
+EffectiveStyle overlay(EffectiveStyle below, const CellStyle &layer)
+{
+    below.back = layer.back.value_or(below.back);
+    below.fore = layer.fore.value_or(below.fore);
+    below.font = layer.font.value_or(below.font);
+    below.selectionBack = layer.selectionBack.value_or(below.selectionBack);
+    below.selectionFore = layer.selectionFore.value_or(below.selectionFore);
+    below.alignment = layer.alignment.value_or(below.alignment);
+    below.wrap = layer.wrap.value_or(below.wrap);
+    return below;
+}
+
+EffectiveStyle resolveCellStyle(const StyleLayers &layers, int row, const CellStyle &own)
+{
+    EffectiveStyle style = overlay(layers.base, layers.defaults);
+    style = overlay(style, layers.column);
+    style = overlay(style, layers.rows);
+    if (row % 2 == 1) {
+        style = overlay(style, layers.alternatingRows);
+    }
+    return overlay(style, own);
+}
+
+namespace {
+
+constexpr int paddingX = 3; // between a cell's edge and its text, both sides
+constexpr int paddingY = 2;
+constexpr int rowHeaderGlyphSpace = 20; // where the current-row mark sits in other grids
+
+int textFlags(const EffectiveStyle &style)
+{
+    return int(style.alignment) | (style.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+QRect textRect(const QRect &cell)
+{
+    return cell.adjusted(paddingX, paddingY, -paddingX - 1, -paddingY - 1);
+}
+
+// The advance of the characters up to U+04FF (Latin, Greek, Cyrillic) in one font, so that most
+// cells are known to fit on one line without laying their text out.
+struct FontWidths
+{
+    explicit FontWidths(const QFont &font)
+        : metrics(font)
+    {
+        for (int c = 0; c < int(std::size(advance)); ++c) {
+            advance[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))));
+        }
+        lineHeight = metrics.height();
+    }
+    QFontMetrics metrics;
+    float advance[0x500];
+    int lineHeight = 0;
+};
+
+// A cell's text is surely one line when the sum of its character advances, with room for
+// kerning, fits; false also when a character is outside the table.
+bool fitsOnOneLine(const FontWidths &widths, QByteArrayView utf8, int available)
+{
+    float sum = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if ((c & 0xE0) == 0xC0 && p + 1 < end) {
+            c = ((c & 0x1F) << 6) | (p[1] & 0x3F);
+            p += 2;
+            if (c >= 0x500) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+        sum += widths.advance[c];
+    }
+    return sum * 1.05f + 2 <= float(available);
+}
+
+bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
+{
+    float sum = 0;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x500 || ch == u'\n' || ch == u'\r') {
+            return false;
+        }
+        sum += widths.advance[ch.unicode()];
+    }
+    return sum * 1.05f + 2 <= float(available);
+}
+
+} // namespace
+
+class GridView;
+class GridDelegate;
+class GridHeader;
+
+struct Grid::Private
+{
+    Grid *q = nullptr;
+    GridModel *model = nullptr;
+    GridView *view = nullptr;
+    GridDelegate *delegate = nullptr;
+    GridHeader *rowHeader = nullptr;
+    GridHeader *columnHeader = nullptr;
+
+    CellStyle defaults;
+    CellStyle rows;
+    CellStyle alternating;
+    CellStyle rowHeaders;
+    CellStyle columnHeaders;
+    QColor gridColor = QColor(160, 160, 160);
+    int fixedRowHeadersWidth = 0; // 0: sized to the numbers
+    int rowHeaderDigits = 0;
+    bool autoRowHeights = false;
+    Clipboard *clipboard = nullptr;
+    std::optional<CellRef> rangeAnchor;
+
+    // A drag over the row headers: its first row and the rows it selected.
+    int headerAnchor = -1;
+    std::vector<int> gestureRows;
+
+    mutable std::vector<StyleLayers> layers; // per column; empty when stale
+    mutable std::map<QString, std::unique_ptr<FontWidths>> widths;
+
+    const std::vector<StyleLayers> &columnLayers() const;
+    void stylesChanged();
+    EffectiveStyle cellStyle(int row, int column) const;
+    EffectiveStyle headerStyle(Qt::Orientation orientation) const;
+    const FontWidths &fontWidths(const QFont &font) const;
+    bool paintingHook(CellPaintingArgs &args) const;
+
+    void applyColumns();
+    void columnResized(int column, int size);
+    void rowsInserted(int first, int last);
+    void updateRowHeaderWidth();
+    void updateRowHeights(int first, int last);
+    int computeRowHeight(int row, const std::vector<std::array<EffectiveStyle, 2>> &plain) const;
+    int cellHeight(const EffectiveStyle &style, int available, QByteArrayView utf8,
+                   const QString *text) const;
+
+    void rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers);
+    void rowHeaderDragged(int row);
+    void setCurrent(int row, int column);
+    void clearAll();
+};
+
+// The view: Qt's table view with the grid's own Ctrl+C, Delete on whole rows, row selection
+// cleared by a plain click or a move, the row-painted hook, and selectAll selecting rows.
+class GridView : public QTableView
+{
+public:
+    GridView(Grid::Private &d, QWidget *parent)
+        : QTableView(parent)
+        , d(d)
+    { }
+
+    bool editing() const { return state() == EditingState; }
+    void commitAndClose(QWidget *editor)
+    {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    void selectAll() override { d.q->selectAll(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            if (d.q->onCopyKey) {
+                d.q->onCopyKey();
+            } else {
+                d.q->copySelectionToClipboard();
+            }
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !editing()
+            && d.model->selectedRowCount() > 0) {
+            d.q->removeRowSet(d.model->selectedRows());
+            event->accept();
+            return;
+        }
+        static const int moves[]
+            = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right, Qt::Key_Home,
+               Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab,   Qt::Key_Backtab};
+        if (!editing() && !(event->modifiers() & Qt::ControlModifier)
+            && std::find(std::begin(moves), std::end(moves), event->key()) != std::end(moves)) {
+            d.model->clearRowSelection();
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            d.model->clearRowSelection();
+        }
+        QTableView::mousePressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
+            return;
+        }
+        int first = rowAt(event->rect().top());
+        int last = rowAt(event->rect().bottom());
+        if (first < 0) {
+            return;
+        }
+        if (last < 0) {
+            last = d.model->rowCount() - 1;
+        }
+        for (int row = first; row <= last; ++row) {
+            if (!isRowHidden(row)) {
+                try {
+                    d.q->onRowPostPaint(row);
+                } catch (const std::exception &) {
+                    // Painting must go on; the hook has no one to report to.
+                }
+            }
+        }
+    }
+
+private:
+    Grid::Private &d;
+};
+
+// Paints every data cell from the one style function, with the grid lines the painting hook
+// leaves, and edits cells in a line editor.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(Grid::Private &d, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , d(d)
+    { }
+
+    mutable QPointer<QWidget> openEditor;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        const int column = index.column();
+        const EffectiveStyle style = d.cellStyle(row, column);
+        const bool selected
+            = (option.state & QStyle::State_Selected) || d.model->isRowSelected(row);
+        CellPaintingArgs args{row, column};
+        d.paintingHook(args);
+
+        const QRect &cell = option.rect;
+        painter->fillRect(cell, selected ? style.selectionBack : style.back);
+        const QString text = d.model->text({row, column});
+        if (!text.isEmpty()) {
+            painter->setFont(style.font);
+            painter->setPen(selected ? style.selectionFore : style.fore);
+            painter->drawText(textRect(cell), textFlags(style), text);
+        }
+        if (args.right == BorderStyle::Single) {
+            const int divider = d.model->column(column).dividerWidth;
+            painter->fillRect(QRect(cell.right() - divider, cell.top(), divider + 1, cell.height()),
+                              d.gridColor);
+        }
+        if (args.bottom == BorderStyle::Single) {
+            painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), d.gridColor);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QPen pen(selected ? style.selectionFore : style.fore, 1, Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(cell.adjusted(1, 1, -2, -2));
+        }
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setFont(d.cellStyle(index.row(), index.column()).font);
+        openEditor = editor;
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(d.model->text({index.row(), index.column()}));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
+    {
+        const CellRef cell{index.row(), index.column()};
+        const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (text == d.model->text(cell)) {
+            return; // opened and closed: a number stays a number, none stays none
+        }
+        d.model->setValue(cell, text.isEmpty() ? CellValue() : CellValue(text));
+        emit d.q->cellEdited(cell.row, cell.column);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+    }
+
+private:
+    Grid::Private &d;
+};
+
+// Both headers: painted in their own style with the painting hook's borders. The row header
+// shows position + 1 and selects whole rows (flags in the model, not the view's selection).
+class GridHeader : public QHeaderView
+{
+public:
+    GridHeader(Qt::Orientation orientation, Grid::Private &d, QWidget *parent)
+        : QHeaderView(orientation, parent)
+        , d(d)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        const EffectiveStyle style = d.headerStyle(orientation());
+        const bool vertical = orientation() == Qt::Vertical;
+        const bool selected = vertical && d.model->isRowSelected(logicalIndex);
+        CellPaintingArgs args;
+        (vertical ? args.row : args.column) = logicalIndex;
+        d.paintingHook(args);
+        painter->fillRect(rect, selected ? style.selectionBack : style.back);
+        const QString text
+            = vertical ? QString::number(logicalIndex + 1) : d.model->column(logicalIndex).header;
+        painter->setFont(style.font);
+        painter->setPen(selected ? style.selectionFore : style.fore);
+        painter->drawText(textRect(rect), textFlags(style), text);
+        if (args.right == BorderStyle::Single) {
+            painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), d.gridColor);
+        }
+        if (args.bottom == BorderStyle::Single) {
+            painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), d.gridColor);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (orientation() == Qt::Horizontal) {
+            QHeaderView::mousePressEvent(event); // column resizing
+            return;
+        }
+        const int row = logicalIndexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && row >= 0) {
+            d.rowHeaderPressed(row, event->modifiers());
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (orientation() == Qt::Horizontal) {
+            QHeaderView::mouseMoveEvent(event);
+            return;
+        }
+        const int row = logicalIndexAt(event->position().toPoint());
+        if ((event->buttons() & Qt::LeftButton) && row >= 0) {
+            d.rowHeaderDragged(row);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (orientation() == Qt::Horizontal) {
+            QHeaderView::mouseReleaseEvent(event);
+            return;
+        }
+        d.gestureRows.clear();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (orientation() == Qt::Horizontal) {
+            QHeaderView::mouseDoubleClickEvent(event);
+        }
+    }
+
+private:
+    Grid::Private &d;
+};
+
+// Styles.
+
+const std::vector<StyleLayers> &Grid::Private::columnLayers() const
+{
+    if (int(layers.size()) != model->columnCount()) {
+        const QPalette palette = q->palette();
+        EffectiveStyle base;
+        base.back = palette.color(QPalette::Base);
+        base.fore = palette.color(QPalette::Text);
+        base.font = q->font();
+        base.selectionBack = palette.color(QPalette::Highlight);
+        base.selectionFore = palette.color(QPalette::HighlightedText);
+        base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        base.wrap = false;
+        layers.assign(size_t(model->columnCount()),
+                      StyleLayers{base, defaults, CellStyle(), rows, alternating});
+        for (int c = 0; c < model->columnCount(); ++c) {
+            layers[size_t(c)].column = model->column(c).style;
+        }
+    }
+    return layers;
+}
+
+void Grid::Private::stylesChanged()
+{
+    layers.clear();
+    updateRowHeaderWidth();
+    const EffectiveStyle header = headerStyle(Qt::Horizontal);
+    columnHeader->setFont(header.font);
+    updateRowHeights(0, model->rowCount() - 1);
+    view->viewport()->update();
+    rowHeader->viewport()->update();
+    columnHeader->viewport()->update();
+}
+
+EffectiveStyle Grid::Private::cellStyle(int row, int column) const
+{
+    return resolveCellStyle(columnLayers()[size_t(column)], row, model->ownStyle({row, column}));
+}
+
+EffectiveStyle Grid::Private::headerStyle(Qt::Orientation orientation) const
+{
+    const QPalette palette = q->palette();
+    EffectiveStyle base;
+    base.back = palette.color(QPalette::Button);
+    base.fore = palette.color(QPalette::WindowText);
+    base.font = q->font();
+    base.selectionBack = palette.color(QPalette::Highlight);
+    base.selectionFore = palette.color(QPalette::HighlightedText);
+    base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return overlay(base, orientation == Qt::Vertical ? rowHeaders : columnHeaders);
+}
+
+const FontWidths &Grid::Private::fontWidths(const QFont &font) const
+{
+    auto &entry = widths[font.key()];
+    if (!entry) {
+        entry = std::make_unique<FontWidths>(font);
+    }
+    return *entry;
+}
+
+bool Grid::Private::paintingHook(CellPaintingArgs &args) const
+{
+    if (!q->onCellPainting) {
+        return false;
+    }
+    try {
+        q->onCellPainting(args);
+    } catch (const std::exception &) {
+        args.right = args.bottom = BorderStyle::Single; // painting must go on
+    }
+    return true;
+}
+
+// Columns and rows.
+
+void Grid::Private::applyColumns()
+{
+    layers.clear();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const GridColumn &column = model->column(c);
+        if (columnHeader->sectionSize(c) != column.width) {
+            columnHeader->resizeSection(c, column.width);
+        }
+    }
+    updateRowHeights(0, model->rowCount() - 1);
+    view->viewport()->update();
+}
+
+void Grid::Private::columnResized(int column, int size)
+{
+    if (column >= model->columnCount()) {
+        return;
+    }
+    const GridColumn &settings = model->column(column);
+    if (size < settings.minimumWidth) {
+        columnHeader->resizeSection(column, settings.minimumWidth);
+        return;
+    }
+    if (settings.width != size) {
+        GridColumn changed = settings;
+        changed.width = size;
+        const QSignalBlocker blocker(model);
+        model->setColumn(column, changed);
+        updateRowHeights(0, model->rowCount() - 1);
+    }
+}
+
+void Grid::Private::rowsInserted(int first, int last)
+{
+    updateRowHeights(first, last);
+    updateRowHeaderWidth();
+    emit q->rowsAdded(first, last - first + 1);
+}
+
+void Grid::Private::updateRowHeaderWidth()
+{
+    if (fixedRowHeadersWidth > 0) {
+        rowHeader->setFixedWidth(fixedRowHeadersWidth);
+        return;
+    }
+    const int digits = int(QString::number(model->rowCount()).size());
+    const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
+    rowHeader->setFixedWidth(metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX
+                             + rowHeaderGlyphSpace);
+    rowHeaderDigits = digits;
+}
+
+int Grid::Private::cellHeight(const EffectiveStyle &style, int available, QByteArrayView utf8,
+                              const QString *text) const
+{
+    const FontWidths &widths = fontWidths(style.font);
+    const int oneLine = widths.lineHeight + 2 * paddingY;
+    if (!style.wrap) {
+        return oneLine;
+    }
+    if (text ? fitsOnOneLine(widths, *text, available) : fitsOnOneLine(widths, utf8, available)) {
+        return oneLine;
+    }
+    const QString decoded = text ? *text : QString::fromUtf8(utf8);
+    const QRect bounds = widths.metrics.boundingRect(QRect(0, 0, std::max(available, 1), 1 << 20),
+                                                     textFlags(style), decoded);
+    return std::max(oneLine, bounds.height() + 2 * paddingY);
+}
+
+int Grid::Private::computeRowHeight(int row,
+                                    const std::vector<std::array<EffectiveStyle, 2>> &plain) const
+{
+    int height = q->rowTemplateHeight();
+    const int columns = model->columnCount();
+    const auto available = [&](int column) {
+        return columnHeader->sectionSize(column) - 2 * paddingX - 1
+            - model->column(column).dividerWidth;
+    };
+    const std::optional<QByteArrayView> line = model->narrowLine(row);
+    if (line && !model->rowHasOwnStyles(row)) {
+        const char *p = line->data();
+        const char *end = p + line->size();
+        for (int column = 0; p < end && column < columns; ++column) {
+            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+            if (tab > p) {
+                const EffectiveStyle &style = plain[size_t(column)][size_t(row % 2)];
+                height = std::max(
+                    height,
+                    cellHeight(style, available(column), QByteArrayView(p, tab - p), nullptr));
+            }
+            p = tab + 1;
+        }
+        return height;
+    }
+    for (int column = 0; column < columns; ++column) {
+        const QString text = model->text({row, column});
+        if (!text.isEmpty()) {
+            height = std::max(height,
+                              cellHeight(cellStyle(row, column), available(column), {}, &text));
+        }
+    }
+    return height;
+}
+
+void Grid::Private::updateRowHeights(int first, int last)
+{
+    if (!autoRowHeights || first > last) {
+        return;
+    }
+    std::vector<std::array<EffectiveStyle, 2>> plain(size_t(model->columnCount()));
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const StyleLayers &layer = columnLayers()[size_t(c)];
+        plain[size_t(c)] = {resolveCellStyle(layer, 0, {}), resolveCellStyle(layer, 1, {})};
+    }
+    // Each resize would otherwise repaint and recompute every section's position.
+    const bool updates = rowHeader->updatesEnabled();
+    rowHeader->setUpdatesEnabled(false);
+    for (int row = first; row <= last; ++row) {
+        const int height = computeRowHeight(row, plain);
+        if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
+            rowHeader->resizeSection(row, height);
+        }
+    }
+    rowHeader->setUpdatesEnabled(updates);
+}
+
+// Row header selection.
+
+void Grid::Private::clearAll()
+{
+    model->clearRowSelection();
+    view->selectionModel()->clearSelection();
+}
+
+void Grid::Private::setCurrent(int row, int column)
+{
+    if (model->columnCount() == 0) {
+        return;
+    }
+    view->selectionModel()->setCurrentIndex(model->index(row, column),
+                                            QItemSelectionModel::NoUpdate);
+}
+
+void Grid::Private::rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers)
+{
+    q->endEdit();
+    if (modifiers & Qt::ShiftModifier && headerAnchor >= 0 && headerAnchor < model->rowCount()) {
+        if (!(modifiers & Qt::ControlModifier)) {
+            clearAll();
+        }
+        gestureRows.clear();
+        rowHeaderDragged(row);
+    } else if (modifiers & Qt::ControlModifier) {
+        const bool select = !model->isRowSelected(row);
+        model->setRowSelected(row, select);
+        headerAnchor = row;
+        gestureRows.assign(select ? 1 : 0, row);
+    } else {
+        clearAll();
+        model->setRowSelected(row, true);
+        headerAnchor = row;
+        gestureRows = {row};
+    }
+    setCurrent(row, 0);
+}
+
+void Grid::Private::rowHeaderDragged(int row)
+{
+    if (headerAnchor < 0 || headerAnchor >= model->rowCount()) {
+        return;
+    }
+    const int low = std::min(headerAnchor, row);
+    const int high = std::max(headerAnchor, row);
+    std::vector<int> kept;
+    for (const int selected : gestureRows) {
+        if (selected >= low && selected <= high) {
+            kept.push_back(selected);
+        } else if (selected < model->rowCount()) {
+            model->setRowSelected(selected, false);
+        }
+    }
+    // Rows newly reached are selected from the anchor outwards, as a drag reaches them.
+    const int step = row >= headerAnchor ? 1 : -1;
+    for (int r = headerAnchor;; r += step) {
+        if (!model->isRowSelected(r)) {
+            model->setRowSelected(r, true);
+            kept.push_back(r);
+        }
+        if (r == row) {
+            break;
+        }
+    }
+    gestureRows = std::move(kept);
+}
+
+// Grid.
+
+Grid::Grid(QWidget *parent)
+    : QWidget(parent)
+    , d(new Private)
+{
+    d->q = this;
+    d->model = new GridModel(this);
+    d->view = new GridView(*d, this);
+    d->columnHeader = new GridHeader(Qt::Horizontal, *d, d->view);
+    d->rowHeader = new GridHeader(Qt::Vertical, *d, d->view);
+    d->view->setHorizontalHeader(d->columnHeader);
+    d->view->setVerticalHeader(d->rowHeader);
+    d->view->setModel(d->model);
+    d->delegate = new GridDelegate(*d, d->view);
+    d->view->setItemDelegate(d->delegate);
+    d->view->setShowGrid(false);
+    d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    d->view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    d->view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                             | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    d->columnHeader->setSectionsClickable(false);
+    d->columnHeader->setMinimumSectionSize(1);
+    d->columnHeader->setSectionResizeMode(QHeaderView::Interactive);
+    d->rowHeader->setSectionsClickable(false);
+    d->rowHeader->setMinimumSectionSize(1);
+    d->rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    d->rowHeader->setDefaultSectionSize(rowTemplateHeight());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->view);
+    setFocusProxy(d->view);
+
+    GridModel *model = d->model;
+    connect(model, &GridModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { d->rowsInserted(first, last); });
+    connect(model, &GridModel::rowsRemoved, this, [this] { d->updateRowHeaderWidth(); });
+    connect(model, &GridModel::columnsChanged, this, [this] { d->applyColumns(); });
+    connect(model, &GridModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                   const QList<int> &roles) {
+                if (roles != QList<int>{Qt::UserRole}) { // a tag does not change heights
+                    d->updateRowHeights(topLeft.row(), bottomRight.row());
+                }
+            });
+    connect(model, &GridModel::rowSelectionChanged, this, [this] {
+        d->view->viewport()->update();
+        d->rowHeader->viewport()->update();
+        emit selectionChanged();
+    });
+    connect(d->view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Grid::selectionChanged);
+    connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Grid::currentCellChanged);
+    connect(d->columnHeader, &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) { d->columnResized(column, size); });
+    d->updateRowHeaderWidth();
+}
+
+Grid::~Grid()
+{
+    delete d;
+}
+
+QTableView *Grid::view() const
+{
+    return d->view;
+}
+
+GridModel *Grid::model() const
+{
+    return d->model;
+}
+
+// Columns.
+
+int Grid::columnCount() const
+{
+    return d->model->columnCount();
+}
+
+void Grid::setColumnCount(int count)
+{
+    if (count > maxColumns) {
+        throw GridError("too many columns");
+    }
+    d->model->setColumnCount(count);
+}
+
+void Grid::appendColumn(const GridColumn &column)
+{
+    d->model->appendColumn(column);
+}
+
+void Grid::removeColumn(int column)
+{
+    d->model->removeColumn(column);
+}
+
+GridColumn Grid::column(int column) const
+{
+    return d->model->column(column);
+}
+
+void Grid::setColumn(int column, const GridColumn &settings)
+{
+    d->model->setColumn(column, settings);
+}
+
+int Grid::columnWidth(int column) const
+{
+    return d->model->column(column).width;
+}
+
+void Grid::setUserResizableColumns(bool on)
+{
+    d->columnHeader->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// Rows.
+
+int Grid::rowCount() const
+{
+    return d->model->rowCount();
+}
+
+void Grid::setRowCount(int count)
+{
+    d->model->setRowCount(count);
+}
+
+void Grid::appendRow(const std::vector<CellValue> &values)
+{
+    d->model->appendRow(values);
+}
+
+void Grid::appendTextRows(std::vector<std::vector<QString>> rows)
+{
+    d->model->appendTextRows(std::move(rows));
+}
+
+void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines)
+{
+    d->model->appendUtf8Rows(lines);
+}
+
+void Grid::appendFileForm(int row, QByteArray &out) const
+{
+    d->model->appendFileForm(row, out);
+}
+
+void Grid::insertRows(int at, int count)
+{
+    d->model->insertEmptyRows(at, count);
+}
+
+void Grid::removeRows(int first, int count)
+{
+    d->model->removeRowRange(first, count);
+}
+
+void Grid::removeRowSet(std::vector<int> rows)
+{
+    d->model->removeRowSet(std::move(rows));
+}
+
+// Cells.
+
+CellValue Grid::value(CellRef cell) const
+{
+    return d->model->value(cell);
+}
+
+void Grid::setValue(CellRef cell, const CellValue &value)
+{
+    d->model->setValue(cell, value);
+}
+
+bool Grid::hasValue(CellRef cell) const
+{
+    return d->model->hasValue(cell);
+}
+
+QString Grid::text(CellRef cell) const
+{
+    return d->model->text(cell);
+}
+
+std::optional<double> Grid::number(CellRef cell) const
+{
+    return d->model->number(cell);
+}
+
+QString Grid::tag(CellRef cell) const
+{
+    return d->model->tag(cell);
+}
+
+void Grid::setTag(CellRef cell, const QString &tag)
+{
+    d->model->setTag(cell, tag);
+}
+
+CellStyle Grid::ownStyle(CellRef cell) const
+{
+    return d->model->ownStyle(cell);
+}
+
+void Grid::setOwnStyle(CellRef cell, const CellStyle &style)
+{
+    d->model->setOwnStyle(cell, style);
+}
+
+EffectiveStyle Grid::effectiveStyle(CellRef cell) const
+{
+    d->model->checkCell(cell);
+    return d->cellStyle(cell.row, cell.column);
+}
+
+int Grid::findInRow(int row, QStringView term) const
+{
+    return d->model->findInRow(row, term);
+}
+
+std::vector<char> Grid::rowsContaining(QStringView term) const
+{
+    return d->model->rowsContaining(term);
+}
+
+// Styles.
+
+void Grid::setDefaultCellStyle(const CellStyle &style)
+{
+    d->defaults = style;
+    d->stylesChanged();
+}
+
+void Grid::setRowsDefaultCellStyle(const CellStyle &style)
+{
+    d->rows = style;
+    d->stylesChanged();
+}
+
+void Grid::setAlternatingRowsDefaultCellStyle(const CellStyle &style)
+{
+    d->alternating = style;
+    d->stylesChanged();
+}
+
+void Grid::setRowHeadersDefaultCellStyle(const CellStyle &style)
+{
+    d->rowHeaders = style;
+    d->stylesChanged();
+}
+
+void Grid::setColumnHeadersDefaultCellStyle(const CellStyle &style)
+{
+    d->columnHeaders = style;
+    d->stylesChanged();
+}
+
+CellStyle Grid::defaultCellStyle() const
+{
+    return d->defaults;
+}
+
+void Grid::setGridColor(const QColor &color)
+{
+    d->gridColor = color;
+    d->view->viewport()->update();
+}
+
+QColor Grid::gridColor() const
+{
+    return d->gridColor;
+}
+
+void Grid::setBackgroundColor(const QColor &color)
+{
+    QPalette palette = d->view->viewport()->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Window, color);
+    d->view->viewport()->setPalette(palette);
+    d->view->viewport()->setAutoFillBackground(true);
+}
+
+void Grid::setRowHeadersWidth(int width)
+{
+    d->fixedRowHeadersWidth = std::max(width, 0);
+    d->updateRowHeaderWidth();
+}
+
+int Grid::rowHeadersWidth() const
+{
+    return d->rowHeader->width();
+}
+
+void Grid::setColumnHeadersHeight(int height)
+{
+    if (height > 0) {
+        d->columnHeader->setFixedHeight(height);
+    } else {
+        d->columnHeader->setMinimumHeight(0);
+        d->columnHeader->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void Grid::setAutoRowHeights(bool on)
+{
+    if (d->autoRowHeights == on) {
+        return;
+    }
+    d->autoRowHeights = on;
+    if (on) {
+        d->updateRowHeights(0, rowCount() - 1);
+    } else {
+        d->rowHeader->setUpdatesEnabled(false);
+        for (int row = 0; row < rowCount(); ++row) {
+            d->rowHeader->resizeSection(row, rowTemplateHeight());
+        }
+        d->rowHeader->setUpdatesEnabled(true);
+    }
+}
+
+int Grid::rowHeight(int row) const
+{
+    d->model->checkRow(row);
+    return d->rowHeader->sectionSize(row);
+}
+
+// Row state.
+
+bool Grid::isRowVisible(int row) const
+{
+    d->model->checkRow(row);
+    return !d->model->isHidden(row);
+}
+
+void Grid::setRowVisible(int row, bool visible)
+{
+    setRowsVisible({row}, visible);
+}
+
+void Grid::setRowsVisible(const std::vector<int> &rows, bool visible)
+{
+    for (const int row : rows) {
+        d->model->checkRow(row);
+    }
+    // Hiding rows one by one with updates on recomputes the layout each time: 0.8 s for 9 000.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (const int row : rows) {
+        if (!visible && isNewRow(row)) {
+            continue;
+        }
+        d->model->setHidden(row, !visible);
+        d->view->setRowHidden(row, !visible);
+    }
+    setUpdatesEnabled(updates);
+}
+
+void Grid::showAllRows()
+{
+    setRowsVisible(d->model->hiddenRows(), true);
+}
+
+QString Grid::rowHeaderText(int row) const
+{
+    d->model->checkRow(row);
+    return QString::number(row + 1);
+}
+
+// Selection.
+
+std::vector<int> Grid::selectedRows() const
+{
+    return d->model->selectedRows();
+}
+
+std::vector<CellRef> Grid::selectedCells() const
+{
+    std::vector<CellRef> cells;
+    const int columns = columnCount();
+    for (const int row : d->model->selectedRows()) {
+        for (int column = columns - 1; column >= 0; --column) {
+            cells.push_back({row, column});
+        }
+    }
+    const QItemSelection ranges = d->view->selectionModel()->selection();
+    for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {
+        for (int row = range->bottom(); row >= range->top(); --row) {
+            if (d->model->isRowSelected(row)) {
+                continue;
+            }
+            for (int column = range->right(); column >= range->left(); --column) {
+                cells.push_back({row, column});
+            }
+        }
+    }
+    return cells;
+}
+
+int Grid::selectedCellCount() const
+{
+    int count = d->model->selectedRowCount() * columnCount();
+    const QItemSelection ranges = d->view->selectionModel()->selection();
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!d->model->isRowSelected(row)) {
+                count += range.width();
+            }
+        }
+    }
+    return count;
+}
+
+bool Grid::isRowSelected(int row) const
+{
+    d->model->checkRow(row);
+    return d->model->isRowSelected(row);
+}
+
+bool Grid::isCellSelected(CellRef cell) const
+{
+    d->model->checkCell(cell);
+    return d->model->isRowSelected(cell.row)
+        || d->view->selectionModel()->isSelected(d->model->index(cell.row, cell.column));
+}
+
+void Grid::setRowSelected(int row, bool selected)
+{
+    d->model->setRowSelected(row, selected);
+}
+
+void Grid::setRowSelection(const std::vector<char> &selected)
+{
+    d->model->setRowSelection(selected);
+}
+
+void Grid::selectCell(CellRef cell, bool extend)
+{
+    d->model->checkCell(cell);
+    const QModelIndex index = d->model->index(cell.row, cell.column);
+    QItemSelectionModel *selection = d->view->selectionModel();
+    if (extend && d->rangeAnchor && d->rangeAnchor->row < rowCount()
+        && d->rangeAnchor->column < columnCount()) {
+        const QModelIndex anchor = d->model->index(d->rangeAnchor->row, d->rangeAnchor->column);
+        selection->select(QItemSelection(anchor, index),
+                          QItemSelectionModel::Select | QItemSelectionModel::Current);
+        return;
+    }
+    selection->select(index, QItemSelectionModel::Select);
+    d->rangeAnchor = cell;
+}
+
+void Grid::clearSelection()
+{
+    d->clearAll();
+}
+
+void Grid::selectAll()
+{
+    d->model->selectAllRows();
+}
+
+std::optional<CellRef> Grid::currentCell() const
+{
+    const QModelIndex current = d->view->currentIndex();
+    if (!current.isValid()) {
+        return std::nullopt;
+    }
+    return CellRef{current.row(), current.column()};
+}
+
+void Grid::setCurrentCell(std::optional<CellRef> cell)
+{
+    if (!cell) {
+        d->view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    d->model->checkCell(*cell);
+    d->model->clearRowSelection();
+    d->view->selectionModel()->setCurrentIndex(d->model->index(cell->row, cell->column),
+                                               QItemSelectionModel::ClearAndSelect);
+    d->rangeAnchor = cell;
+}
+
+bool Grid::isEditing() const
+{
+    return d->view->editing();
+}
+
+void Grid::endEdit()
+{
+    if (isEditing() && d->delegate->openEditor) {
+        d->view->commitAndClose(d->delegate->openEditor);
+    }
+}
+
+QString Grid::clipboardRendering() const
+{
+    if (isEditing()) {
+        return {};
+    }
+    const int rows = rowCount();
+    const int columns = columnCount();
+    std::vector<char> markedRows(static_cast<size_t>(rows));
+    std::vector<char> markedColumns(static_cast<size_t>(columns));
+    bool any = false;
+    if (d->model->selectedRowCount() > 0 && columns > 0) {
+        for (const int row : d->model->selectedRows()) {
+            markedRows[size_t(row)] = 1;
+        }
+        std::fill(markedColumns.begin(), markedColumns.end(), 1);
+        any = true;
+    }
+    const QItemSelection ranges = d->view->selectionModel()->selection();
+    for (const QItemSelectionRange &range : ranges) {
+        std::fill(markedRows.begin() + range.top(), markedRows.begin() + range.bottom() + 1, 1);
+        std::fill(markedColumns.begin() + range.left(), markedColumns.begin() + range.right() + 1,
+                  1);
+        any = true;
+    }
+    if (!any) {
+        return {};
+    }
+    QString rendering;
+    bool firstLine = true;
+    for (int row = 0; row < rows; ++row) {
+        if (!markedRows[size_t(row)]) {
+            continue;
+        }
+        if (!firstLine) {
+            rendering += u'\n';
+        }
+        firstLine = false;
+        const bool wholeRow = d->model->isRowSelected(row);
+        bool firstCell = true;
+        for (int column = 0; column < columns; ++column) {
+            if (!markedColumns[size_t(column)]) {
+                continue;
+            }
+            if (!firstCell) {
+                rendering += u'\t';
+            }
+            firstCell = false;
+            if (wholeRow || d->view->selectionModel()->isSelected(d->model->index(row, column))) {
+                rendering += d->model->text({row, column});
+            }
+        }
+    }
+    return rendering;
+}
+
+void Grid::setClipboard(Clipboard *clipboard)
+{
+    d->clipboard = clipboard;
+}
+
+void Grid::copySelectionToClipboard()
+{
+    const QString rendering = clipboardRendering();
+    if (d->clipboard && !rendering.isEmpty()) {
+        d->clipboard->setText(rendering);
+    }
+}
+
+void Grid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        d->stylesChanged();
+    }
+}
+
+QFont Grid::gridFont() const
+{
+    return font();
+}
+
+QColor Grid::gridTextColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+} // namespace toolkit

@@ -1,0 +1,905 @@
+#include "toolkit/GridModel.h"
+
+#include "toolkit/GridText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace toolkit {
+
+namespace {
+
+struct CellExtra
+{
+    QString tag;
+    CellStyle style;
+};
+
+const CellStyle noStyle;
+
+} // namespace
+
+// A row's rare parts: the wide form and the cells' tags and own styles.
+struct GridModel::RowDetail
+{
+    bool wide = false;
+    std::vector<CellValue> values; // the wide form; cells beyond have no value
+    std::vector<CellExtra> extras; // by column; cells beyond have none
+};
+
+// The narrow form is `line`: each present cell's UTF-8 text followed by a tab, no tab or line
+// break inside; cells beyond the pieces have no value. A wide row keeps its values in detail.
+struct GridModel::Row
+{
+    QByteArray line;
+    std::unique_ptr<RowDetail> detail;
+    quint32 selected = 0;
+    bool hidden = false;
+
+    bool isWide() const { return detail && detail->wide; }
+};
+
+struct GridModel::Pieces
+{
+    std::vector<int> starts; // start of each piece, then one past the last tab
+    int count() const { return int(starts.size()) - 1; }
+};
+
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_pieces(std::make_unique<Pieces>())
+{
+    m_rows.emplace_back(); // the row for new entries
+}
+
+GridModel::~GridModel() = default;
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size()) - m_pendingCount;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+GridModel::Row &GridModel::row(int index)
+{
+    return const_cast<Row &>(std::as_const(*this).row(index));
+}
+
+const GridModel::Row &GridModel::row(int index) const
+{
+    // While runs are being removed from the bottom up they stay stored until the last one is
+    // announced; a logical index skips those below it.
+    for (const auto &[first, count] : m_pendingRuns) {
+        if (index < first) {
+            break;
+        }
+        index += count;
+    }
+    return m_rows[size_t(index)];
+}
+
+void GridModel::checkRow(int row) const
+{
+    if (row < 0 || row >= rowCount()) {
+        throw GridError("no such row: " + std::to_string(row));
+    }
+}
+
+void GridModel::checkCell(CellRef cell) const
+{
+    checkRow(cell.row);
+    if (cell.column < 0 || cell.column >= columnCount()) {
+        throw GridError("no such column: " + std::to_string(cell.column));
+    }
+}
+
+const GridModel::Pieces &GridModel::pieces(int index) const
+{
+    if (m_piecesRow != index) {
+        const QByteArray &line = row(index).line;
+        auto &starts = m_pieces->starts;
+        starts.clear();
+        starts.push_back(0);
+        const char *begin = line.constData();
+        const char *end = begin + line.size();
+        for (const char *p = begin; p < end;) {
+            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+            if (!tab) {
+                break;
+            }
+            p = tab + 1;
+            starts.push_back(int(p - begin));
+        }
+        m_piecesRow = index;
+    }
+    return *m_pieces;
+}
+
+CellValue GridModel::valueOf(const Row &r, int column) const
+{
+    if (r.isWide()) {
+        const auto &values = r.detail->values;
+        return size_t(column) < values.size() ? values[size_t(column)] : CellValue();
+    }
+    return {}; // narrow rows are read through pieces()
+}
+
+// Qt's side.
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole) {
+        return {};
+    }
+    return text({index.row(), index.column()});
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid()) {
+        return false;
+    }
+    const QString text = value.toString();
+    setValue({index.row(), index.column()}, text.isEmpty() ? CellValue() : CellValue(text));
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(QString::number(section + 1)) : QVariant();
+    }
+    if (section < 0 || section >= columnCount()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[size_t(section)].header;
+    case Qt::ToolTipRole:
+        return m_columns[size_t(section)].headerToolTip.isEmpty()
+            ? QVariant()
+            : QVariant(m_columns[size_t(section)].headerToolTip);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+// Columns.
+
+const GridColumn &GridModel::column(int column) const
+{
+    if (column < 0 || column >= columnCount()) {
+        throw GridError("no such column: " + std::to_string(column));
+    }
+    return m_columns[size_t(column)];
+}
+
+void GridModel::setColumn(int column, const GridColumn &settings)
+{
+    (void)this->column(column);
+    m_columns[size_t(column)] = settings;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    emit columnsChanged();
+}
+
+void GridModel::prepareColumns(int needed)
+{
+    if (needed > Grid::maxColumns) {
+        throw GridError("too many columns: " + std::to_string(needed));
+    }
+    const int count = columnCount();
+    if (needed <= count) {
+        return;
+    }
+    beginInsertColumns({}, count, needed - 1);
+    m_columns.resize(size_t(needed));
+    endInsertColumns();
+    emit columnsChanged();
+}
+
+void GridModel::appendColumn(const GridColumn &column)
+{
+    const int count = columnCount();
+    prepareColumns(count + 1);
+    m_columns.back() = column;
+    emit headerDataChanged(Qt::Horizontal, count, count);
+}
+
+void GridModel::setColumnCount(int count)
+{
+    if (count < 0) {
+        throw GridError("negative column count");
+    }
+    if (count >= columnCount()) {
+        prepareColumns(count);
+        return;
+    }
+    beginRemoveColumns({}, count, columnCount() - 1);
+    invalidatePieces();
+    for (int r = 0; r < rowCount(); ++r) {
+        Row &current = row(r);
+        if (current.isWide()) {
+            auto &values = current.detail->values;
+            values.resize(std::min(values.size(), size_t(count)));
+        } else if (!current.line.isEmpty()) {
+            const Pieces &p = pieces(r);
+            if (p.count() > count) {
+                current.line.truncate(p.starts[size_t(count)]);
+            }
+            invalidatePieces();
+        }
+        if (current.detail && current.detail->extras.size() > size_t(count)) {
+            current.detail->extras.resize(size_t(count));
+        }
+    }
+    m_columns.resize(size_t(count));
+    endRemoveColumns();
+    emit columnsChanged();
+}
+
+void GridModel::removeColumn(int column)
+{
+    (void)this->column(column);
+    beginRemoveColumns({}, column, column);
+    invalidatePieces();
+    for (int r = 0; r < rowCount(); ++r) {
+        Row &current = row(r);
+        if (current.isWide()) {
+            auto &values = current.detail->values;
+            if (values.size() > size_t(column)) {
+                values.erase(values.begin() + column);
+            }
+        } else if (!current.line.isEmpty()) {
+            const Pieces &p = pieces(r);
+            if (p.count() > column) {
+                const int start = p.starts[size_t(column)];
+                current.line.remove(start, p.starts[size_t(column) + 1] - start);
+            }
+            invalidatePieces();
+        }
+        if (current.detail && current.detail->extras.size() > size_t(column)) {
+            current.detail->extras.erase(current.detail->extras.begin() + column);
+        }
+    }
+    m_columns.erase(m_columns.begin() + column);
+    endRemoveColumns();
+    emit columnsChanged();
+}
+
+// Rows.
+
+GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts) const
+{
+    Row result;
+    const bool narrow = std::none_of(texts.begin(), texts.end(), [](const QString &text) {
+        return gridtext::hasTabOrLineBreak(text);
+    });
+    if (narrow) {
+        for (const QString &text : texts) {
+            result.line.append(text.toUtf8());
+            result.line.append('\t');
+        }
+        return result;
+    }
+    result.detail = std::make_unique<RowDetail>();
+    result.detail->wide = true;
+    result.detail->values.assign(texts.begin(), texts.end());
+    return result;
+}
+
+void GridModel::makeWide(Row &r) const
+{
+    if (r.isWide()) {
+        return;
+    }
+    if (!r.detail) {
+        r.detail = std::make_unique<RowDetail>();
+    }
+    auto &values = r.detail->values;
+    values.clear();
+    const char *begin = r.line.constData();
+    const char *end = begin + r.line.size();
+    for (const char *p = begin; p < end;) {
+        const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        values.emplace_back(QString::fromUtf8(p, tab - p));
+        p = tab + 1;
+    }
+    r.line = QByteArray();
+    r.detail->wide = true;
+    invalidatePieces();
+}
+
+void GridModel::appendRow(const std::vector<CellValue> &values)
+{
+    prepareColumns(int(values.size()));
+    Row r;
+    const bool texts = std::all_of(values.begin(), values.end(), [](const CellValue &value) {
+        const QString *text = std::get_if<QString>(&value);
+        return text && !gridtext::hasTabOrLineBreak(*text);
+    });
+    if (texts) {
+        for (const CellValue &value : values) {
+            r.line.append(std::get<QString>(value).toUtf8());
+            r.line.append('\t');
+        }
+    } else {
+        r.detail = std::make_unique<RowDetail>();
+        r.detail->wide = true;
+        r.detail->values = values;
+    }
+    const int at = newRowIndex();
+    beginInsertRows({}, at, at);
+    invalidatePieces();
+    m_rows.insert(m_rows.begin() + at, std::move(r));
+    endInsertRows();
+}
+
+void GridModel::appendTextRows(std::vector<std::vector<QString>> rows)
+{
+    if (rows.empty()) {
+        return;
+    }
+    size_t widest = 0;
+    for (const auto &texts : rows) {
+        widest = std::max(widest, texts.size());
+    }
+    prepareColumns(int(std::min(widest, size_t(Grid::maxColumns) + 1)));
+    std::vector<Row> made;
+    made.reserve(rows.size());
+    for (const auto &texts : rows) {
+        made.push_back(makeTextRow(texts));
+    }
+    const int at = newRowIndex();
+    beginInsertRows({}, at, at + int(made.size()) - 1);
+    invalidatePieces();
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
+                  std::make_move_iterator(made.end()));
+    endInsertRows();
+}
+
+void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines)
+{
+    if (lines.empty()) {
+        return;
+    }
+    qsizetype widest = 0;
+    for (const QByteArrayView line : lines) {
+        widest = std::max(widest, qsizetype(std::count(line.begin(), line.end(), '\t')) + 1);
+        if (widest > Grid::maxColumns) {
+            break;
+        }
+    }
+    prepareColumns(int(widest));
+
+    std::vector<Row> made(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines[i];
+        if (line.isValidUtf8() && !std::memchr(line.data(), '\n', size_t(line.size()))
+            && !std::memchr(line.data(), '\r', size_t(line.size()))) {
+            QByteArray bytes(line.size() + 1, Qt::Uninitialized);
+            std::memcpy(bytes.data(), line.data(), size_t(line.size()));
+            bytes.data()[line.size()] = '\t';
+            made[i].line = std::move(bytes);
+        } else {
+            const QStringList texts = QString::fromUtf8(line).split(u'\t');
+            made[i] = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
+        }
+    }
+    const int at = newRowIndex();
+    beginInsertRows({}, at, at + int(made.size()) - 1);
+    invalidatePieces();
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
+                  std::make_move_iterator(made.end()));
+    endInsertRows();
+}
+
+void GridModel::insertEmptyRows(int at, int count)
+{
+    if (at < 0 || at > newRowIndex()) {
+        throw GridError("rows can only be inserted up to the row for new entries");
+    }
+    if (count <= 0) {
+        return;
+    }
+    beginInsertRows({}, at, at + count - 1);
+    invalidatePieces();
+    std::vector<Row> made(static_cast<size_t>(count));
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
+                  std::make_move_iterator(made.end()));
+    endInsertRows();
+}
+
+void GridModel::removeRowRange(int first, int count)
+{
+    if (count <= 0) {
+        return;
+    }
+    checkRow(first);
+    checkRow(first + count - 1);
+    if (first + count - 1 == newRowIndex()) {
+        throw GridError("the row for new entries cannot be removed");
+    }
+    removeRunsBottomUp({{first, count}});
+}
+
+void GridModel::removeRowSet(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) {
+        return;
+    }
+    checkRow(rows.front());
+    checkRow(rows.back());
+    if (rows.back() == newRowIndex()) {
+        rows.pop_back();
+    }
+    std::vector<std::pair<int, int>> runs; // bottom-up
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (!runs.empty() && runs.back().first == *it + 1) {
+            --runs.back().first;
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(*it, 1);
+        }
+    }
+    removeRunsBottomUp(runs);
+}
+
+void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
+{
+    if (runs.empty()) {
+        return;
+    }
+    bool selectionChanged = false;
+    invalidatePieces();
+    for (const auto &[first, count] : runs) {
+        beginRemoveRows({}, first, first + count - 1);
+        // Every run announced so far lies below this one, so its stored position is its
+        // position; the rows stay stored until the last run is announced.
+        for (int i = first; i < first + count; ++i) {
+            if (m_rows[size_t(i)].selected) {
+                --m_selectedRowCount;
+                selectionChanged = true;
+            }
+        }
+        m_pendingRuns.insert(m_pendingRuns.begin(), {first, count});
+        m_pendingCount += count;
+        endRemoveRows();
+    }
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size() - size_t(m_pendingCount));
+    size_t next = 0;
+    for (const auto &[first, count] : m_pendingRuns) {
+        std::move(m_rows.begin() + qsizetype(next), m_rows.begin() + first,
+                  std::back_inserter(kept));
+        next = size_t(first + count);
+    }
+    std::move(m_rows.begin() + qsizetype(next), m_rows.end(), std::back_inserter(kept));
+    m_rows = std::move(kept);
+    m_pendingRuns.clear();
+    m_pendingCount = 0;
+    if (selectionChanged) {
+        emit rowSelectionChanged();
+    }
+}
+
+void GridModel::setRowCount(int count)
+{
+    if (count < 1) {
+        throw GridError("the row for new entries always stays");
+    }
+    const int current = rowCount();
+    if (count > current) {
+        insertEmptyRows(newRowIndex(), count - current);
+        return;
+    }
+    if (count < current) {
+        removeRowRange(count - 1, current - count);
+    }
+    if (count == 1) {
+        Row &fresh = row(0);
+        if (fresh.selected) {
+            --m_selectedRowCount;
+            emit rowSelectionChanged();
+        }
+        fresh = Row();
+        invalidatePieces();
+        if (columnCount() > 0) {
+            emit dataChanged(index(0, 0), index(0, columnCount() - 1));
+        }
+    }
+}
+
+// Cells.
+
+CellValue GridModel::value(CellRef cell) const
+{
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (r.isWide()) {
+        return valueOf(r, cell.column);
+    }
+    const Pieces &p = pieces(cell.row);
+    if (cell.column >= p.count()) {
+        return {};
+    }
+    const int start = p.starts[size_t(cell.column)];
+    return QString::fromUtf8(r.line.constData() + start,
+                             p.starts[size_t(cell.column) + 1] - 1 - start);
+}
+
+bool GridModel::hasValue(CellRef cell) const
+{
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (r.isWide()) {
+        return !std::holds_alternative<std::monostate>(valueOf(r, cell.column));
+    }
+    return cell.column < pieces(cell.row).count();
+}
+
+QString GridModel::text(CellRef cell) const
+{
+    const CellValue v = value(cell);
+    if (const QString *text = std::get_if<QString>(&v)) {
+        return *text;
+    }
+    if (const double *number = std::get_if<double>(&v)) {
+        return gridtext::numberText(*number);
+    }
+    return {};
+}
+
+std::optional<double> GridModel::number(CellRef cell) const
+{
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (!r.isWide()) {
+        const Pieces &p = pieces(cell.row);
+        if (cell.column >= p.count()) {
+            return 0.0;
+        }
+        const int start = p.starts[size_t(cell.column)];
+        return gridtext::readNumberUtf8(QByteArrayView(
+            r.line.constData() + start, p.starts[size_t(cell.column) + 1] - 1 - start));
+    }
+    const CellValue v = valueOf(r, cell.column);
+    if (const double *number = std::get_if<double>(&v)) {
+        return *number;
+    }
+    if (const QString *text = std::get_if<QString>(&v)) {
+        return gridtext::readNumber(*text);
+    }
+    return 0.0;
+}
+
+void GridModel::setValue(CellRef cell, const CellValue &value)
+{
+    checkCell(cell);
+    if (cell.row == newRowIndex()) {
+        if (std::holds_alternative<std::monostate>(value)) {
+            return;
+        }
+        const int fresh = rowCount();
+        beginInsertRows({}, fresh, fresh);
+        invalidatePieces();
+        m_rows.emplace_back();
+        endInsertRows();
+    }
+    Row &r = row(cell.row);
+    makeWide(r);
+    auto &values = r.detail->values;
+    if (values.size() <= size_t(cell.column)) {
+        if (std::holds_alternative<std::monostate>(value)) {
+            return;
+        }
+        values.resize(size_t(cell.column) + 1);
+    }
+    values[size_t(cell.column)] = value;
+    const QModelIndex changed = index(cell.row, cell.column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QString GridModel::tag(CellRef cell) const
+{
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (!r.detail || r.detail->extras.size() <= size_t(cell.column)) {
+        return {};
+    }
+    return r.detail->extras[size_t(cell.column)].tag;
+}
+
+void GridModel::setTag(CellRef cell, const QString &tag)
+{
+    checkCell(cell);
+    Row &r = row(cell.row);
+    if (!r.detail) {
+        r.detail = std::make_unique<RowDetail>();
+    }
+    auto &extras = r.detail->extras;
+    if (extras.size() <= size_t(cell.column)) {
+        extras.resize(size_t(cell.column) + 1);
+    }
+    extras[size_t(cell.column)].tag = tag;
+    const QModelIndex changed = index(cell.row, cell.column);
+    emit dataChanged(changed, changed, {Qt::UserRole});
+}
+
+const CellStyle &GridModel::ownStyle(CellRef cell) const
+{
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (!r.detail || r.detail->extras.size() <= size_t(cell.column)) {
+        return noStyle;
+    }
+    return r.detail->extras[size_t(cell.column)].style;
+}
+
+void GridModel::setOwnStyle(CellRef cell, const CellStyle &style)
+{
+    checkCell(cell);
+    Row &r = row(cell.row);
+    if (!r.detail) {
+        r.detail = std::make_unique<RowDetail>();
+    }
+    auto &extras = r.detail->extras;
+    if (extras.size() <= size_t(cell.column)) {
+        extras.resize(size_t(cell.column) + 1);
+    }
+    extras[size_t(cell.column)].style = style;
+    const QModelIndex changed = index(cell.row, cell.column);
+    emit dataChanged(changed, changed, {Qt::FontRole, Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+bool GridModel::rowHasOwnStyles(int index) const
+{
+    const Row &r = row(index);
+    return r.detail
+        && std::any_of(r.detail->extras.begin(), r.detail->extras.end(),
+                       [](const CellExtra &extra) { return extra.style != noStyle; });
+}
+
+std::optional<QByteArrayView> GridModel::narrowLine(int index) const
+{
+    const Row &r = row(index);
+    if (r.isWide()) {
+        return std::nullopt;
+    }
+    return QByteArrayView(r.line);
+}
+
+void GridModel::appendFileForm(int index, QByteArray &out) const
+{
+    checkRow(index);
+    const Row &r = row(index);
+    const int columns = columnCount();
+    if (!r.isWide()) {
+        out.append(r.line);
+        const auto present = int(std::count(r.line.begin(), r.line.end(), '\t'));
+        out.append(QByteArray(columns - present, '\t'));
+        return;
+    }
+    const auto &values = r.detail->values;
+    for (int c = 0; c < columns; ++c) {
+        if (size_t(c) < values.size()) {
+            const CellValue &v = values[size_t(c)];
+            if (const QString *text = std::get_if<QString>(&v)) {
+                gridtext::appendFlattenedUtf8(*text, out);
+            } else if (const double *number = std::get_if<double>(&v)) {
+                gridtext::appendNumberUtf8(*number, out);
+            }
+        }
+        out.append('\t');
+    }
+}
+
+// The term as UTF-8 for a byte search in narrow rows, when such a search finds exactly what a
+// search of the decoded texts would (a lone surrogate does not survive the encoding).
+struct GridModel::Term
+{
+    explicit Term(QStringView term)
+        : text(term)
+        , bytes(term.toUtf8())
+        , bytesExact(QString::fromUtf8(bytes) == term)
+        , crossesCells(gridtext::hasTabOrLineBreak(term))
+    { }
+    QStringView text;
+    QByteArray bytes;
+    bool bytesExact;
+    bool crossesCells;
+};
+
+int GridModel::findInRow(int index, QStringView term) const
+{
+    checkRow(index);
+    return find(index, Term(term));
+}
+
+std::vector<char> GridModel::rowsContaining(QStringView term) const
+{
+    const Term prepared(term);
+    std::vector<char> found(static_cast<size_t>(rowCount()));
+    for (int r = 0; r < rowCount(); ++r) {
+        found[size_t(r)] = find(r, prepared) >= 0;
+    }
+    return found;
+}
+
+int GridModel::find(int index, const Term &term) const
+{
+    const Row &r = row(index);
+    if (r.isWide()) {
+        const auto &values = r.detail->values;
+        for (size_t c = 0; c < values.size(); ++c) {
+            const CellValue &v = values[c];
+            if (const QString *text = std::get_if<QString>(&v)) {
+                if (text->contains(term.text)) {
+                    return int(c);
+                }
+            } else if (const double *number = std::get_if<double>(&v)) {
+                if (gridtext::numberText(*number).contains(term.text)) {
+                    return int(c);
+                }
+            }
+        }
+        return -1;
+    }
+    if (r.line.isEmpty() || term.crossesCells) {
+        return -1; // no cell, or no narrow cell holds a tab or a line break
+    }
+    if (term.text.isEmpty()) {
+        return 0;
+    }
+    const char *begin = r.line.constData();
+    if (term.bytesExact) {
+        const void *hit = memmem(begin, size_t(r.line.size()), term.bytes.constData(),
+                                 size_t(term.bytes.size()));
+        if (!hit) {
+            return -1;
+        }
+        return int(std::count(begin, static_cast<const char *>(hit), '\t'));
+    }
+    const Pieces &p = pieces(index);
+    for (int c = 0; c < p.count(); ++c) {
+        const int start = p.starts[size_t(c)];
+        const QString text = QString::fromUtf8(begin + start, p.starts[size_t(c) + 1] - 1 - start);
+        if (text.contains(term.text)) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+// Row flags.
+
+bool GridModel::isHidden(int index) const
+{
+    return row(index).hidden;
+}
+
+void GridModel::setHidden(int index, bool hidden)
+{
+    checkRow(index);
+    row(index).hidden = hidden && index != newRowIndex();
+}
+
+std::vector<int> GridModel::hiddenRows() const
+{
+    std::vector<int> hidden;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (row(r).hidden) {
+            hidden.push_back(r);
+        }
+    }
+    return hidden;
+}
+
+quint32 GridModel::selectionSerial(int index) const
+{
+    return row(index).selected;
+}
+
+quint32 GridModel::nextSerial()
+{
+    if (m_selectionSerial == std::numeric_limits<quint32>::max()) {
+        // Renumber in the same order; four billion selections would take a long session.
+        std::vector<std::pair<quint32, int>> order;
+        for (int r = 0; r < rowCount(); ++r) {
+            if (row(r).selected) {
+                order.emplace_back(row(r).selected, r);
+            }
+        }
+        std::sort(order.begin(), order.end());
+        m_selectionSerial = 0;
+        for (const auto &[serial, r] : order) {
+            row(r).selected = ++m_selectionSerial;
+        }
+    }
+    return ++m_selectionSerial;
+}
+
+void GridModel::setRowSelected(int index, bool selected)
+{
+    checkRow(index);
+    Row &r = row(index);
+    if (bool(r.selected) == selected) {
+        if (selected) {
+            r.selected = nextSerial(); // selected again: now the most recent
+            emit rowSelectionChanged();
+        }
+        return;
+    }
+    r.selected = selected ? nextSerial() : 0;
+    m_selectedRowCount += selected ? 1 : -1;
+    emit rowSelectionChanged();
+}
+
+void GridModel::setRowSelection(const std::vector<char> &selected)
+{
+    const int count = std::min(rowCount(), int(selected.size()));
+    for (int i = 0; i < count; ++i) {
+        Row &r = row(i);
+        if (selected[size_t(i)]) {
+            if (!r.selected) {
+                ++m_selectedRowCount;
+            }
+            r.selected = nextSerial();
+        } else if (r.selected) {
+            r.selected = 0;
+            --m_selectedRowCount;
+        }
+    }
+    emit rowSelectionChanged();
+}
+
+void GridModel::selectAllRows()
+{
+    setRowSelection(std::vector<char>(size_t(rowCount()), 1));
+}
+
+void GridModel::clearRowSelection()
+{
+    if (m_selectedRowCount == 0) {
+        return;
+    }
+    for (Row &r : m_rows) {
+        r.selected = 0;
+    }
+    m_selectedRowCount = 0;
+    emit rowSelectionChanged();
+}
+
+std::vector<int> GridModel::selectedRows() const
+{
+    std::vector<std::pair<quint32, int>> order;
+    order.reserve(size_t(m_selectedRowCount));
+    for (int r = 0; r < rowCount() && int(order.size()) < m_selectedRowCount; ++r) {
+        if (const quint32 serial = row(r).selected) {
+            order.emplace_back(serial, r);
+        }
+    }
+    std::sort(order.begin(), order.end(), std::greater<>());
+    std::vector<int> rows;
+    rows.reserve(order.size());
+    for (const auto &entry : order) {
+        rows.push_back(entry.second);
+    }
+    return rows;
+}
+
+} // namespace toolkit

@@ -1,0 +1,121 @@
+#pragma once
+
+// The grid's model: its columns and its rows in compact storage, the row for new entries, and the
+// per-row flags (hidden, selected as a whole row with a selection serial number) that would cost
+// a hundredfold through the view's own structures. Rows change in contiguous blocks: one
+// beginInsertRows per append, one beginRemoveRows per run. The view, its selection of cells and
+// its painting belong to Grid.
+
+#include "toolkit/Grid.h"
+
+#include <QAbstractTableModel>
+
+#include <memory>
+
+namespace toolkit {
+
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Edit role, from the cell editor: the empty text gives no value.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Columns.
+    const GridColumn &column(int column) const;
+    void setColumn(int column, const GridColumn &settings);
+    void setColumnCount(int count);
+    void appendColumn(const GridColumn &column);
+    void removeColumn(int column);
+
+    // Rows; the last is the row for new entries.
+    int newRowIndex() const { return rowCount() - 1; }
+    void appendRow(const std::vector<CellValue> &values);
+    void appendTextRows(std::vector<std::vector<QString>> rows);
+    void appendUtf8Rows(std::span<const QByteArrayView> lines);
+    void insertEmptyRows(int at, int count);
+    void removeRowRange(int first, int count);
+    void removeRowSet(std::vector<int> rows);
+    void setRowCount(int count);
+
+    // Cells.
+    CellValue value(CellRef cell) const;
+    void setValue(CellRef cell, const CellValue &value);
+    bool hasValue(CellRef cell) const;
+    QString text(CellRef cell) const;
+    std::optional<double> number(CellRef cell) const;
+    QString tag(CellRef cell) const;
+    void setTag(CellRef cell, const QString &tag);
+    const CellStyle &ownStyle(CellRef cell) const;
+    void setOwnStyle(CellRef cell, const CellStyle &style);
+    bool rowHasOwnStyles(int row) const;
+    // The stored bytes of a narrow row (see Grid.h), nullopt for a wide one: painting and row
+    // heights read them without decoding every cell.
+    std::optional<QByteArrayView> narrowLine(int row) const;
+    void appendFileForm(int row, QByteArray &out) const;
+    int findInRow(int row, QStringView term) const;
+    std::vector<char> rowsContaining(QStringView term) const;
+
+    // Row flags.
+    bool isHidden(int row) const;
+    void setHidden(int row, bool hidden);
+    std::vector<int> hiddenRows() const;
+    // 0 when the row is not selected as a whole row; larger is more recent.
+    quint32 selectionSerial(int row) const;
+    bool isRowSelected(int row) const { return selectionSerial(row) != 0; }
+    void setRowSelected(int row, bool selected);
+    void setRowSelection(const std::vector<char> &selected);
+    void selectAllRows();
+    void clearRowSelection();
+    int selectedRowCount() const { return m_selectedRowCount; }
+    std::vector<int> selectedRows() const; // most recent first
+
+    void checkCell(CellRef cell) const; // GridError outside the table
+    void checkRow(int row) const;
+
+signals:
+    // Whole-row selection flags changed (no dataChanged: selecting 100 000 rows is one signal).
+    void rowSelectionChanged();
+    void columnsChanged();
+
+private:
+    struct Row;
+    struct RowDetail;
+    struct Pieces;
+    struct Term;
+
+    Row &row(int index);
+    const Row &row(int index) const;
+    Row makeTextRow(const std::vector<QString> &texts) const;
+    void makeWide(Row &row) const;
+    void prepareColumns(int needed);
+    const Pieces &pieces(int index) const;
+    void invalidatePieces() const { m_piecesRow = -1; }
+    CellValue valueOf(const Row &row, int column) const;
+    void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
+    int find(int index, const Term &term) const;
+    quint32 nextSerial();
+
+    std::vector<GridColumn> m_columns;
+    std::vector<Row> m_rows;
+    // During a removal of several runs: runs already announced as removed but still stored,
+    // ascending (see removeRunsBottomUp).
+    std::vector<std::pair<int, int>> m_pendingRuns;
+    int m_pendingCount = 0;
+    quint32 m_selectionSerial = 0;
+    int m_selectedRowCount = 0;
+    // The piece offsets of the narrow row read last: a pass over a row's cells splits it once.
+    mutable int m_piecesRow = -1;
+    mutable std::unique_ptr<Pieces> m_pieces;
+};
+
+} // namespace toolkit
