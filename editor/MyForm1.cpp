@@ -1,0 +1,393 @@
+#include "editor/MyForm1.h"
+
+#include "editor/DocumentFile.h"
+#include "editor/PageRoutine.h"
+#include "editor/RichTextArea.h"
+#include "editor/TextCommands.h"
+#include "toolkit/Application.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/DateTimePicker.h"
+#include "toolkit/Navigation.h"
+#include "toolkit/Services.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+using toolkit::Answer;
+
+MyForm1::MyForm1(toolkit::Services &services, QWidget *parent)
+    : Form(parent)
+    , m_services(services)
+{
+    InitializeComponent();
+}
+
+MyForm1::~MyForm1() = default;
+
+void MyForm1::возвратВОсновноеМенюToolStripMenuItem_Click()
+{
+    returnWithQuestion();
+}
+void MyForm1::окрытьToolStripMenuItem_Click()
+{
+    showOpenDialog();
+}
+void MyForm1::сохранитьToolStripMenuItem_Click()
+{
+    saveFromMenu();
+}
+void MyForm1::закрытьToolStripMenuItem1_Click()
+{
+    toolkit::Application::Exit();
+}
+void MyForm1::печатьToolStripMenuItem_Click()
+{
+    previewThenPrint();
+}
+void MyForm1::шрифтToolStripMenuItem_Click()
+{
+    chooseFont();
+}
+void MyForm1::выделениеТекстаToolStripMenuItem_Click()
+{
+    editor::colourWholeBackground(*richTextBox1, Qt::cyan);
+}
+void MyForm1::другиеЦветаВыделенияToolStripMenuItem_Click()
+{
+    highlightInChosenColour();
+}
+void MyForm1::цветШрифтаToolStripMenuItem_Click()
+{
+    editor::colourWholeText(*richTextBox1, Qt::red);
+}
+void MyForm1::другиеЦветаШрифтаToolStripMenuItem_Click()
+{
+    colourSelectionInChosenColour();
+}
+void MyForm1::абзацСлеваToolStripMenuItem_Click()
+{
+    editor::alignParagraphs(*richTextBox1, Qt::AlignLeft);
+}
+void MyForm1::абзацСправаToolStripMenuItem_Click()
+{
+    editor::alignParagraphs(*richTextBox1, Qt::AlignRight);
+}
+void MyForm1::абзацПоЦентруToolStripMenuItem_Click()
+{
+    editor::alignParagraphs(*richTextBox1, Qt::AlignHCenter);
+}
+void MyForm1::копироватьToolStripMenuItem_Click()
+{
+    richTextBox1->copyToClipboard();
+}
+void MyForm1::вырезатьToolStripMenuItem_Click()
+{
+    richTextBox1->cutToClipboard();
+}
+void MyForm1::вставитьToolStripMenuItem_Click()
+{
+    richTextBox1->pasteFromClipboard();
+}
+void MyForm1::отменитьToolStripMenuItem_Click()
+{
+    richTextBox1->undo();
+}
+void MyForm1::выделитьВсёToolStripMenuItem_Click()
+{
+    richTextBox1->selectAll();
+}
+void MyForm1::помощьToolStripMenuItem_Click()
+{
+    showHelp();
+}
+void MyForm1::оПрограммеToolStripMenuItem1_Click()
+{
+    toolkit::showAboutMessage(m_services.dialogs);
+}
+
+void MyForm1::возвратВОсновноеМенюToolStripMenuItem1_Click()
+{
+    returnWithoutQuestion();
+}
+void MyForm1::шрифтToolStripMenuItem1_Click()
+{
+    chooseFont();
+}
+void MyForm1::выделениеТнкстаToolStripMenuItem_Click()
+{
+    editor::colourWholeBackground(*richTextBox1, Qt::cyan);
+}
+void MyForm1::цветШрифтаToolStripMenuItem1_Click_1()
+{
+    editor::colourWholeText(*richTextBox1, Qt::red);
+}
+void MyForm1::копироватьToolStripMenuItem1_Click()
+{
+    copyThenPaste();
+}
+void MyForm1::выреToolStripMenuItem_Click()
+{
+    richTextBox1->cutToClipboard();
+}
+void MyForm1::затьToolStripMenuItem_Click()
+{
+    richTextBox1->pasteFromClipboard();
+}
+void MyForm1::отменитьToolStripMenuItem1_Click()
+{
+    richTextBox1->undo();
+}
+
+void MyForm1::button1_Click()
+{
+    findTerm();
+}
+void MyForm1::button3_Click()
+{
+    stampDate();
+}
+
+void MyForm1::MyForm1_FormClosing(toolkit::FormClosingEventArgs &e)
+{
+    askToSaveOnClosing(e);
+}
+void MyForm1::richTextBox1_MouseUp()
+{
+    richTextBox1->setContextMenu(contextMenuStrip1);
+}
+bool MyForm1::openFileDialog1_FileOk(const QString &fileName)
+{
+    return openDocument(fileName);
+}
+void MyForm1::printPreviewDialog1_Load()
+{
+    warnIfEmpty();
+}
+bool MyForm1::printDocument1_PrintPage(toolkit::PageSurface &e)
+{
+    return editor::printPage(m_printLines, richTextBox1->font(), e, startLine, startChar);
+}
+
+// Events the window answers by doing nothing.
+void MyForm1::MyForm1_Load() { }
+void MyForm1::richTextBox1_TextChanged() { }
+void MyForm1::textBox1_TextChanged() { }
+void MyForm1::dateTimePicker1_ValueChanged() { }
+void MyForm1::contextMenuStrip1_Opening() { }
+
+void MyForm1::onFormClosing(toolkit::FormClosingEventArgs &e)
+{
+    MyForm1_FormClosing(e);
+}
+
+void MyForm1::onLoad()
+{
+    placeOnScreen();
+    MyForm1_Load();
+}
+
+void MyForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    contextMenuStrip1->popup(event->globalPos());
+    event->accept();
+}
+
+void MyForm1::placeOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MyForm1::returnWithQuestion()
+{
+    toolkit::returnToMainMenu(*this, m_services);
+    saveFileDialog1.fileName = u"Текстовый редактор"_s;
+    const Answer answer = m_services.dialogs.askYesNoCancel(
+        u"Сохранить изменения в файле в \"Текстовом редакторе\"?"_s, u"Внимательно!"_s);
+    if (answer == Answer::Yes) {
+        saveAfterQuestion();
+    }
+}
+
+void MyForm1::returnWithoutQuestion()
+{
+    toolkit::returnToMainMenu(*this, m_services);
+}
+
+void MyForm1::showOpenDialog()
+{
+    openFileDialog1.filter
+        = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt |"
+          u"Word файлы(*.doc)|*.doc|RTF файлы(*.rtf)|*.rtf| Все файлы(*.*)|*.*"_s;
+    openFileDialog1.filterIndex = 5;
+    openFileDialog1.restoreDirectory = true;
+    m_services.dialogs.openFile(openFileDialog1);
+}
+
+bool MyForm1::openDocument(const QString &path)
+{
+    QTextDocument &document = *richTextBox1->document();
+    QString error;
+    if (!editor::readDocument(path, document, &error)) {
+        // The document stays as it was and the dialog stays open for another choice.
+        m_services.dialogs.message(error);
+        return false;
+    }
+    richTextBox1->setExtraSelections({});
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+    return true;
+}
+
+void MyForm1::saveFromMenu()
+{
+    saveFileDialog1.filter = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt|"
+                             u"Word файлы(*.doc)|*.doc|RTF файлы(*.rtf)|*.rtf|Все файлы(*.*)|*.*"_s;
+    saveFileDialog1.filterIndex = 5;
+    if (const auto path = m_services.dialogs.saveFile(saveFileDialog1)) {
+        writeOrComplain(*path);
+    }
+}
+
+MyForm1::SaveResult MyForm1::saveAfterQuestion()
+{
+    const auto path = m_services.dialogs.saveFile(saveFileDialog1);
+    if (!path) {
+        return SaveResult::Cancelled;
+    }
+    if (!writeOrComplain(*path)) {
+        return SaveResult::Failed;
+    }
+    richTextBox1->document()->setModified(false);
+    return SaveResult::Saved;
+}
+
+bool MyForm1::writeOrComplain(const QString &path)
+{
+    if (editor::writeDocument(*richTextBox1->document(), path)) {
+        return true;
+    }
+    m_services.dialogs.message(u"Ошибка сохранения файла"_s);
+    return false;
+}
+
+void MyForm1::askToSaveOnClosing(toolkit::FormClosingEventArgs &e)
+{
+    if (!richTextBox1->document()->isModified()) {
+        return;
+    }
+    saveFileDialog1.fileName = u"Текстовый редактор"_s;
+    switch (m_services.dialogs.askYesNoCancel(u"Сохранить изменения в Текстовом редакторе?"_s,
+                                              u"Внимательно!"_s)) {
+    case Answer::Yes:
+        m_services.clipboard.clear();
+        // A save that failed keeps the window open, so that the text is not lost with it.
+        e.cancel = saveAfterQuestion() != SaveResult::Saved;
+        break;
+    case Answer::No:
+        break;
+    default:
+        e.cancel = true;
+        m_services.clipboard.clear();
+        break;
+    }
+}
+
+void MyForm1::previewThenPrint()
+{
+    // The preview is modal and opens at once: its load event comes first.
+    printPreviewDialog1_Load();
+    m_services.printing.preview(printDocument1);
+    if (m_services.printing.printDirect(printDocument1) == toolkit::PrintResult::Failed) {
+        startLine = 0;
+        startChar = 0;
+        m_services.dialogs.message(
+            u"Не удалось напечатать документ: в системе нет доступного принтера."_s);
+    }
+}
+
+void MyForm1::warnIfEmpty()
+{
+    if (richTextBox1->document()->isEmpty()) {
+        m_services.dialogs.message(u"Содержимое не может быть пустым"_s);
+    }
+}
+
+void MyForm1::takePrintLines()
+{
+    m_printLines = editor::printedLines(*richTextBox1->document());
+}
+
+void MyForm1::chooseFont()
+{
+    if (const auto choice = m_services.dialogs.pickFont(fontDialog1)) {
+        fontDialog1.font = choice->font;
+        editor::setSelectionFont(*richTextBox1, choice->font);
+    }
+}
+
+void MyForm1::highlightInChosenColour()
+{
+    editor::selectWholeText(*richTextBox1);
+    if (const auto colour = m_services.dialogs.pickColor()) {
+        editor::setSelectionBackground(*richTextBox1, *colour);
+    }
+    editor::caretToStart(*richTextBox1);
+}
+
+void MyForm1::colourSelectionInChosenColour()
+{
+    if (const auto colour = m_services.dialogs.pickColor()) {
+        editor::setSelectionTextColour(*richTextBox1, *colour);
+    }
+}
+
+void MyForm1::copyThenPaste()
+{
+    richTextBox1->copyToClipboard();
+    richTextBox1->pasteFromClipboard();
+}
+
+void MyForm1::stampDate()
+{
+    editor::appendPlain(*richTextBox1, editor::dateStamp(dateTimePicker1->text()));
+}
+
+void MyForm1::findTerm()
+{
+    editor::showOccurrences(*richTextBox1, textBox1->text());
+}
+
+void MyForm1::showHelp()
+{
+    m_services.dialogs.message(
+        u"Текстовый редактор «Зоремки» предназначен для кратких заметок, писем, резюме, "
+        u"дневников и других небольших текстов: в нём можно менять шрифт, цвет текста и цвет "
+        u"его выделения, положение абзацев, искать слова и ставить дату.\n\n"
+        u"Открывать и сохранять файлы можно только в двух форматах: .rtf и .txt.\n\n"
+        u"Клавиши и действия со строками:\n"
+        u"Enter — новый абзац («красная» строка);\n"
+        u"Shift + Enter — новая строка того же абзаца;\n"
+        u"Enter + Пробел + Enter — пустая строка;\n"
+        u"CTRL + Z — отменить последнее действие;\n"
+        u"CTRL + V — вставить;\n"
+        u"Shift + DEL — вырезать;\n"
+        u"CTRL + S — сохранить;\n"
+        u"CTRL + A — выделить всё;\n"
+        u"CTRL + X — удалить выделенное.\n\n"
+        u"Кнопка «Найти»: наберите в поле рядом с ней любое сочетание букв или цифр и нажмите "
+        u"кнопку — все такие сочетания будут выделены в тексте цветом.\n\n"
+        u"Кнопка «Дата»: дата, выбранная в календаре рядом с кнопкой, ставится в самый конец "
+        u"текста в формате День/Месяц/Год.\n\n"
+        u"Чтобы вставить в текст рисунок .jpg или .bmp, файл нужно сохранять в формате .rtf. "
+        u"Рисунки (или файлы рисунков) вставляются перетаскиванием мышью в текстовое поле "
+        u"редактора."_s);
+}

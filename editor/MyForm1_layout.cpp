@@ -1,0 +1,337 @@
+// The editor window's layout: every control, menu and connection, at design scale (a character
+// cell of 10 × 24 pixels).
+
+#include "editor/MyForm1.h"
+
+#include "editor/RichTextArea.h"
+#include "resources/Resources.h"
+#include "toolkit/DateTimePicker.h"
+#include "toolkit/Guard.h"
+#include "toolkit/Services.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont makeFont(const QString &family, qreal points, bool bold = false)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QAction *addEntry(QMenu *menu, const QString &caption, const QString &name)
+{
+    QAction *entry = menu->addAction(caption);
+    entry->setObjectName(name);
+    return entry;
+}
+
+QMenu *addSubmenu(QWidget *owner, const QString &caption, const QString &name)
+{
+    auto *submenu = new QMenu(caption, owner);
+    submenu->setObjectName(name);
+    submenu->menuAction()->setObjectName(name);
+    return submenu;
+}
+
+// A menu entry that opens a submenu and is a command of its own as well: a click on it runs
+// the command (Qt menus would only open the submenu).
+class ClickableSubmenuEntries : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && event->type() == QEvent::MouseButtonRelease) {
+            const auto *release = static_cast<QMouseEvent *>(event);
+            QAction *entry = menu->actionAt(release->position().toPoint());
+            if (entry && entry->menu() && entry->isEnabled()) {
+                entry->menu()->hide();
+                menu->close();
+                entry->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QString buttonColours()
+{
+    return u"QPushButton { background-color: #87cefa; color: black; border: 1px solid #5a9ec8; }"
+           u"QPushButton:pressed { background-color: #5cb6f0; }"_s;
+}
+
+} // namespace
+
+void MyForm1::InitializeComponent()
+{
+    setObjectName(u"MyForm1"_s);
+    setWindowTitle(u"Текстовый редактор"_s);
+    setWindowIcon(resources::editorIcon());
+    setFont(makeFont(u"Arial Narrow"_s, 11.89565, true));
+    setDesignCell({10, 24});
+    setContentsMargins(0, 0, 0, 0);
+
+    menuStrip1 = new QMenuBar(this);
+    menuStrip1->setObjectName(u"menuStrip1"_s);
+    menuStrip1->setFixedHeight(sy(40));
+    menuStrip1->setStyleSheet(u"QMenuBar { background-color: aqua; padding: %1px 0px %1px %2px; }"
+                              u"QMenuBar::item { background: transparent; padding: 4px 8px; }"
+                              u"QMenuBar::item:selected { background-color: #b0f0ff; }"_s.arg(sy(3))
+                                  .arg(sx(12)));
+    setMenuBar(menuStrip1);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    setCentralWidget(client);
+
+    richTextBox1 = new editor::RichTextArea(m_services.clipboard, client);
+    richTextBox1->setObjectName(u"richTextBox1"_s);
+    richTextBox1->setFont(makeFont(u"Verdana"_s, 12));
+    richTextBox1->setSelectionMargin(sx(8));
+    richTextBox1->setAcceptDrops(true);
+    richTextBox1->setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    buildMainMenu();
+    buildContextMenu();
+    buildMenuBarRow();
+    richTextBox1->setContextMenu(contextMenuStrip1);
+
+    setTabOrder(richTextBox1, button1);
+    setTabOrder(button1, dateTimePicker1);
+    setTabOrder(dateTimePicker1, button3);
+
+    fontDialog1.font = makeFont(u"Microsoft Sans Serif"_s, 10.01739);
+    fontDialog1.showColor = false;
+    openFileDialog1.fileName = u"openFileDialog1"_s;
+    openFileDialog1.fileOk = [this](const QString &fileName) {
+        bool close = true;
+        toolkit::guarded(m_services.dialogs, [&] { close = openFileDialog1_FileOk(fileName); });
+        return close;
+    };
+    printDocument1.documentName = u"document"_s;
+    printDocument1.beginPrint = [this] {
+        takePrintLines();
+    };
+    printDocument1.printPage = [this](toolkit::PageSurface &e) {
+        return printDocument1_PrintPage(e);
+    };
+
+    wire();
+    resize(scaled(QSize(1332, 783)));
+}
+
+void MyForm1::buildMainMenu()
+{
+    файлToolStripMenuItem = addSubmenu(this, u"Файл"_s, u"файлToolStripMenuItem"_s);
+    файлToolStripMenuItem->menuAction()->setFont(makeFont(u"Segoe UI"_s, 13.14783, true));
+    возвратВОсновноеМенюToolStripMenuItem
+        = addEntry(файлToolStripMenuItem, u"Возврат в основное меню"_s,
+                   u"возвратВОсновноеМенюToolStripMenuItem"_s);
+    окрытьToolStripMenuItem
+        = addEntry(файлToolStripMenuItem, u"Открыть"_s, u"окрытьToolStripMenuItem"_s);
+    сохранитьToolStripMenuItem
+        = addEntry(файлToolStripMenuItem, u"Сохранить"_s, u"сохранитьToolStripMenuItem"_s);
+    закрытьToolStripMenuItem1
+        = addEntry(файлToolStripMenuItem, u"Закрыть"_s, u"закрытьToolStripMenuItem1"_s);
+    печатьToolStripMenuItem
+        = addEntry(файлToolStripMenuItem, u"Печать"_s, u"печатьToolStripMenuItem"_s);
+    menuStrip1->addMenu(файлToolStripMenuItem);
+
+    QMenu *edit = редактироватьToolStripMenuItem
+        = addSubmenu(this, u"Редактировать"_s, u"редактироватьToolStripMenuItem"_s);
+    edit->menuAction()->setFont(makeFont(u"Verdana"_s, 10.8, true));
+    шрифтToolStripMenuItem = addEntry(edit, u"Шрифт"_s, u"шрифтToolStripMenuItem"_s);
+
+    QMenu *highlights
+        = addSubmenu(edit, u"Выделение текста цветом"_s, u"выделениеТекстаToolStripMenuItem"_s);
+    выделениеТекстаToolStripMenuItem = edit->addMenu(highlights);
+    другиеЦветаВыделенияToolStripMenuItem = addEntry(highlights, u"Другие цвета выделения"_s,
+                                                     u"другиеЦветаВыделенияToolStripMenuItem"_s);
+
+    QMenu *colours = addSubmenu(edit, u"Цвет шрифта"_s, u"цветШрифтаToolStripMenuItem"_s);
+    цветШрифтаToolStripMenuItem = edit->addMenu(colours);
+    другиеЦветаШрифтаToolStripMenuItem
+        = addEntry(colours, u"Другие цвета шрифта"_s, u"другиеЦветаШрифтаToolStripMenuItem"_s);
+
+    toolStripSeparator1 = edit->addSeparator();
+    toolStripSeparator1->setObjectName(u"toolStripSeparator1"_s);
+
+    положениеАбзацаToolStripMenuItem
+        = addSubmenu(edit, u"Положение абзаца"_s, u"положениеАбзацаToolStripMenuItem"_s);
+    edit->addMenu(положениеАбзацаToolStripMenuItem);
+    абзацСлеваToolStripMenuItem = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац слева"_s,
+                                           u"абзацСлеваToolStripMenuItem"_s);
+    абзацСправаToolStripMenuItem = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац справа"_s,
+                                            u"абзацСправаToolStripMenuItem"_s);
+    абзацПоЦентруToolStripMenuItem
+        = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац по центру"_s,
+                   u"абзацПоЦентруToolStripMenuItem"_s);
+
+    копироватьToolStripMenuItem = addEntry(edit, u"Копировать"_s, u"копироватьToolStripMenuItem"_s);
+    вырезатьToolStripMenuItem = addEntry(edit, u"Вырезать"_s, u"вырезатьToolStripMenuItem"_s);
+    вставитьToolStripMenuItem = addEntry(edit, u"Вставить"_s, u"вставитьToolStripMenuItem"_s);
+    отменитьToolStripMenuItem = addEntry(edit, u"Отменить"_s, u"отменитьToolStripMenuItem"_s);
+    toolStripSeparator2 = edit->addSeparator();
+    toolStripSeparator2->setObjectName(u"toolStripSeparator2"_s);
+    выделитьВсёToolStripMenuItem
+        = addEntry(edit, u"Выделить всё"_s, u"выделитьВсёToolStripMenuItem"_s);
+    // The empty entry's name mixes scripts, which the house check forbids in identifiers, so it
+    // has no field of its own.
+    addEntry(edit, QString(),
+             u"просмотрPDF"
+             u"ФайловToolStripMenuItem"_s);
+    toolStripMenuItem2 = addEntry(edit, u" "_s, u"toolStripMenuItem2"_s);
+    edit->installEventFilter(new ClickableSubmenuEntries(edit));
+    menuStrip1->addMenu(edit);
+
+    ДополнительноToolStripMenuItem
+        = addSubmenu(this, u"Дополнительно"_s, u"ДополнительноToolStripMenuItem"_s);
+    ДополнительноToolStripMenuItem->menuAction()->setFont(makeFont(u"Verdana"_s, 10.8, true));
+    помощьToolStripMenuItem
+        = addEntry(ДополнительноToolStripMenuItem, u"Краткое описание возможностей программы"_s,
+                   u"помощьToolStripMenuItem"_s);
+    оПрограммеToolStripMenuItem1 = addEntry(ДополнительноToolStripMenuItem, u"О программе"_s,
+                                            u"оПрограммеToolStripMenuItem1"_s);
+    menuStrip1->addMenu(ДополнительноToolStripMenuItem);
+}
+
+void MyForm1::buildContextMenu()
+{
+    contextMenuStrip1 = new QMenu(this);
+    contextMenuStrip1->setObjectName(u"contextMenuStrip1"_s);
+    contextMenuStrip1->setFont(makeFont(u"Verdana"_s, 11.26957));
+    QPalette colours = contextMenuStrip1->palette();
+    colours.setColor(QPalette::Window, QColor(0xd7, 0xe4, 0xf2)); // GradientInactiveCaption
+    colours.setColor(QPalette::Base, QColor(0xd7, 0xe4, 0xf2));
+    contextMenuStrip1->setPalette(colours);
+
+    QMenu *menu = contextMenuStrip1;
+    возвратВОсновноеМенюToolStripMenuItem1
+        = addEntry(menu, u"Возврат в основное меню"_s, u"возвратВОсновноеМенюToolStripMenuItem1"_s);
+    шрифтToolStripMenuItem1 = addEntry(menu, u"Шрифт"_s, u"шрифтToolStripMenuItem1"_s);
+    выделениеТнкстаToolStripMenuItem
+        = addEntry(menu, u"Выделение текста"_s, u"выделениеТнкстаToolStripMenuItem"_s);
+    цветШрифтаToolStripMenuItem1
+        = addEntry(menu, u"Цвет шрифта"_s, u"цветШрифтаToolStripMenuItem1"_s);
+    копироватьToolStripMenuItem1
+        = addEntry(menu, u"Копировать"_s, u"копироватьToolStripMenuItem1"_s);
+    выреToolStripMenuItem = addEntry(menu, u"Вырезать"_s, u"выреToolStripMenuItem"_s);
+    затьToolStripMenuItem = addEntry(menu, u"Вставить"_s, u"затьToolStripMenuItem"_s);
+    отменитьToolStripMenuItem1 = addEntry(menu, u"Отменить"_s, u"отменитьToolStripMenuItem1"_s);
+}
+
+void MyForm1::buildMenuBarRow()
+{
+    // The find box, the date picker and their buttons stand in the menu bar's row, in front of
+    // it, right of the menu titles.
+    button1 = new QPushButton(u"Найти:"_s, menuStrip1);
+    button1->setObjectName(u"button1"_s);
+    button1->setFont(makeFont(u"Microsoft Sans Serif"_s, 10.8, true));
+    button1->setStyleSheet(buttonColours());
+    button1->setGeometry(scaled(591, 0, 86, 38));
+
+    textBox1 = new QLineEdit(menuStrip1);
+    textBox1->setObjectName(u"textBox1"_s);
+    textBox1->setFont(makeFont(u"Microsoft Sans Serif"_s, 11.26957));
+    textBox1->setGeometry(scaled(684, 6, 247, 29));
+    textBox1->setFocusPolicy(Qt::ClickFocus);
+
+    button3 = new QPushButton(u"Дата:"_s, menuStrip1);
+    button3->setObjectName(u"button3"_s);
+    button3->setStyleSheet(buttonColours());
+    button3->setGeometry(scaled(994, 5, 75, 33));
+
+    dateTimePicker1
+        = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Long, menuStrip1);
+    dateTimePicker1->setObjectName(u"dateTimePicker1"_s);
+    dateTimePicker1->setFont(makeFont(u"Tahoma"_s, 11.89565, true));
+    dateTimePicker1->setCalendarPopup(true);
+    dateTimePicker1->calendarWidget()->setFont(makeFont(u"Times New Roman"_s, 11.89565, true));
+    dateTimePicker1->setGeometry(scaled(1075, 6, 245, 31));
+
+    for (QWidget *control :
+         {static_cast<QWidget *>(button1), static_cast<QWidget *>(textBox1),
+          static_cast<QWidget *>(button3), static_cast<QWidget *>(dateTimePicker1)}) {
+        control->raise();
+    }
+}
+
+void MyForm1::wire()
+{
+    const std::pair<QAction *, void (MyForm1::*)()> wiring[] = {
+        {возвратВОсновноеМенюToolStripMenuItem,
+         &MyForm1::возвратВОсновноеМенюToolStripMenuItem_Click},
+        {окрытьToolStripMenuItem, &MyForm1::окрытьToolStripMenuItem_Click},
+        {сохранитьToolStripMenuItem, &MyForm1::сохранитьToolStripMenuItem_Click},
+        {закрытьToolStripMenuItem1, &MyForm1::закрытьToolStripMenuItem1_Click},
+        {печатьToolStripMenuItem, &MyForm1::печатьToolStripMenuItem_Click},
+        {шрифтToolStripMenuItem, &MyForm1::шрифтToolStripMenuItem_Click},
+        {выделениеТекстаToolStripMenuItem, &MyForm1::выделениеТекстаToolStripMenuItem_Click},
+        {другиеЦветаВыделенияToolStripMenuItem,
+         &MyForm1::другиеЦветаВыделенияToolStripMenuItem_Click},
+        {цветШрифтаToolStripMenuItem, &MyForm1::цветШрифтаToolStripMenuItem_Click},
+        {другиеЦветаШрифтаToolStripMenuItem, &MyForm1::другиеЦветаШрифтаToolStripMenuItem_Click},
+        {абзацСлеваToolStripMenuItem, &MyForm1::абзацСлеваToolStripMenuItem_Click},
+        {абзацСправаToolStripMenuItem, &MyForm1::абзацСправаToolStripMenuItem_Click},
+        {абзацПоЦентруToolStripMenuItem, &MyForm1::абзацПоЦентруToolStripMenuItem_Click},
+        {копироватьToolStripMenuItem, &MyForm1::копироватьToolStripMenuItem_Click},
+        {вырезатьToolStripMenuItem, &MyForm1::вырезатьToolStripMenuItem_Click},
+        {вставитьToolStripMenuItem, &MyForm1::вставитьToolStripMenuItem_Click},
+        {отменитьToolStripMenuItem, &MyForm1::отменитьToolStripMenuItem_Click},
+        {выделитьВсёToolStripMenuItem, &MyForm1::выделитьВсёToolStripMenuItem_Click},
+        {помощьToolStripMenuItem, &MyForm1::помощьToolStripMenuItem_Click},
+        {оПрограммеToolStripMenuItem1, &MyForm1::оПрограммеToolStripMenuItem1_Click},
+        {возвратВОсновноеМенюToolStripMenuItem1,
+         &MyForm1::возвратВОсновноеМенюToolStripMenuItem1_Click},
+        {шрифтToolStripMenuItem1, &MyForm1::шрифтToolStripMenuItem1_Click},
+        {выделениеТнкстаToolStripMenuItem, &MyForm1::выделениеТнкстаToolStripMenuItem_Click},
+        {цветШрифтаToolStripMenuItem1, &MyForm1::цветШрифтаToolStripMenuItem1_Click_1},
+        {копироватьToolStripMenuItem1, &MyForm1::копироватьToolStripMenuItem1_Click},
+        {выреToolStripMenuItem, &MyForm1::выреToolStripMenuItem_Click},
+        {затьToolStripMenuItem, &MyForm1::затьToolStripMenuItem_Click},
+        {отменитьToolStripMenuItem1, &MyForm1::отменитьToolStripMenuItem1_Click},
+    };
+    for (auto [item, handler] : wiring) {
+        toolkit::onClick(item, this, m_services.dialogs, handler);
+    }
+    toolkit::onClick(button1, this, m_services.dialogs, &MyForm1::button1_Click);
+    toolkit::onClick(button3, this, m_services.dialogs, &MyForm1::button3_Click);
+
+    connect(richTextBox1, &editor::RichTextArea::mouseReleased, this,
+            [this] { richTextBox1_MouseUp(); });
+    connect(richTextBox1, &QTextEdit::textChanged, this, [this] { richTextBox1_TextChanged(); });
+    connect(textBox1, &QLineEdit::textChanged, this, [this] { textBox1_TextChanged(); });
+    connect(dateTimePicker1, &QDateEdit::dateChanged, this,
+            [this] { dateTimePicker1_ValueChanged(); });
+    connect(contextMenuStrip1, &QMenu::aboutToShow, this, [this] { contextMenuStrip1_Opening(); });
+
+    // Ctrl+S saves, as the help message promises; the menu entry itself shows no shortcut.
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(u"saveShortcut"_s);
+    connect(save, &QShortcut::activated, сохранитьToolStripMenuItem, &QAction::trigger);
+}
+
+void MyForm1::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    // The text area follows the window's width, not its height; its lower part lies below the
+    // client area at design size.
+    const int right = sx(1332 - 24 - 1282);
+    richTextBox1->setGeometry(sx(24), sy(78) - menuStrip1->height(),
+                              qMax(0, centralWidget()->width() - sx(24) - right), sy(869));
+}

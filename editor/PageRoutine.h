@@ -1,0 +1,37 @@
+#pragma once
+
+// The editor's printout: the document's text as plain lines of at most 74 characters, at most
+// 50 lines a page, all in one font and in black, with none of the document's formatting. An
+// empty line prints nothing and takes no space. The position of the next character to print is
+// the caller's (the editor keeps one for the whole program), so a job that stops half-way is
+// continued by the next one.
+
+#include <QFont>
+#include <QStringList>
+#include <QStringView>
+
+class QTextDocument;
+
+namespace toolkit {
+class PageSurface;
+}
+
+namespace editor {
+
+inline constexpr int linesPerPage = 50;
+inline constexpr int charactersPerLine = 74;
+
+// The document's text split at its paragraph and line breaks, pictures left out.
+QStringList printedLines(const QTextDocument &document);
+
+// How many characters of `rest` (the unprinted rest of a line) go on one printed line: all of
+// it up to 74; a longer rest ends just after its last blank within the first 74 characters, or
+// at 74 when there is none.
+qsizetype pieceLength(QStringView rest);
+
+// Draws the page that starts at startLine/startChar and moves them past it. Returns true while
+// more pages follow; after the last page both are back at 0.
+bool printPage(const QStringList &lines, const QFont &font, toolkit::PageSurface &surface,
+               qint32 &startLine, qint32 &startChar);
+
+} // namespace editor

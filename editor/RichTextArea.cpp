@@ -1,0 +1,190 @@
+#include "editor/RichTextArea.h"
+
+#include "toolkit/Clipboard.h"
+
+#include <QContextMenuEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+namespace editor {
+
+namespace {
+
+QList<QImage> picturesOf(const QMimeData &source)
+{
+    QList<QImage> pictures;
+    if (source.hasUrls()) {
+        for (const QUrl &url : source.urls()) {
+            if (url.isLocalFile()) {
+                const QImage picture = readPicture(url.toLocalFile());
+                if (!picture.isNull()) {
+                    pictures << picture;
+                }
+            }
+        }
+    }
+    // Word processors put a rendering of copied text beside the text itself: the text wins.
+    if (pictures.isEmpty() && source.hasImage() && !source.hasText()) {
+        const QImage picture = qvariant_cast<QImage>(source.imageData());
+        if (!picture.isNull()) {
+            pictures << picture;
+        }
+    }
+    return pictures;
+}
+
+} // namespace
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png" && format != "bmp") {
+        return {};
+    }
+    return reader.read();
+}
+
+RichTextArea::RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent)
+    : QTextEdit(parent)
+    , m_clipboard(clipboard)
+{
+    // The margin left of the text shows the text's own background.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+}
+
+void RichTextArea::copyToClipboard()
+{
+    if (textCursor().hasSelection()) {
+        m_clipboard.setMimeData(createMimeDataFromSelection());
+    }
+}
+
+void RichTextArea::cutToClipboard()
+{
+    if (textCursor().hasSelection() && !isReadOnly()) {
+        copyToClipboard();
+        textCursor().removeSelectedText();
+    }
+}
+
+void RichTextArea::pasteFromClipboard()
+{
+    const QMimeData *data = m_clipboard.mimeData();
+    if (data && !isReadOnly() && canInsertFromMimeData(data)) {
+        insertFromMimeData(data);
+        ensureCursorVisible();
+    }
+}
+
+void RichTextArea::insertPicture(const QImage &picture)
+{
+    const QString name = newPictureName();
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    QTextImageFormat format;
+    format.setName(name);
+    qreal width = picture.width();
+    qreal height = picture.height();
+    const qreal room = viewport()->width() - 2 * document()->documentMargin();
+    if (room > 0 && width > room) {
+        height = height * room / width;
+        width = room;
+    }
+    format.setWidth(width);
+    format.setHeight(height);
+    textCursor().insertImage(format);
+}
+
+QString RichTextArea::newPictureName()
+{
+    // Pictures read from a file have names of the reader's choosing; stay clear of them.
+    QString name;
+    do {
+        name = QStringLiteral("dropped-picture-%1.png").arg(++m_pictureCount);
+    } while (document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
+    return name;
+}
+
+void RichTextArea::setSelectionMargin(int width)
+{
+    setViewportMargins(width, 0, 0, 0);
+}
+
+bool RichTextArea::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasUrls() || source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextArea::insertFromMimeData(const QMimeData *source)
+{
+    const QList<QImage> pictures = picturesOf(*source);
+    if (pictures.isEmpty()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    textCursor().beginEditBlock();
+    for (const QImage &picture : pictures) {
+        insertPicture(picture);
+    }
+    textCursor().endEditBlock();
+}
+
+bool RichTextArea::event(QEvent *event)
+{
+    // A press in the selection margin (outside the viewport) selects the line beside it.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPoint at = press->position().toPoint();
+        if (press->button() == Qt::LeftButton && at.x() < viewport()->x()) {
+            QTextCursor line = cursorForPosition({0, at.y() - viewport()->y()});
+            line.movePosition(QTextCursor::StartOfLine);
+            line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            setTextCursor(line);
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void RichTextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyToClipboard();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cutToClipboard();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pasteFromClipboard();
+    } else {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void RichTextArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_contextMenu) {
+        m_contextMenu->popup(event->globalPos());
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void RichTextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
+} // namespace editor

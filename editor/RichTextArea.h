@@ -1,0 +1,62 @@
+#pragma once
+
+// The editor's rich-text area: a QTextEdit whose copy, cut and paste (menu commands and keys
+// alike) go through the service bundle's clipboard instead of the system one, which takes
+// pictures dropped or pasted into it (JPEG, BMP and PNG files, or image data) as pictures of
+// the document, which shows a context menu set on it, and which has a selection margin on the
+// left where a click selects the line beside it.
+
+#include <QTextEdit>
+
+class QImage;
+class QMenu;
+
+namespace toolkit {
+class Clipboard;
+}
+
+namespace editor {
+
+class RichTextArea : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent = nullptr);
+
+    void copyToClipboard();
+    void cutToClipboard();
+    void pasteFromClipboard();
+
+    // Inserts the picture at the caret as an image resource of the document, shown no wider
+    // than the area.
+    void insertPicture(const QImage &picture);
+
+    void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+    QMenu *contextMenu() const { return m_contextMenu; }
+
+    // Width of the selection margin, in pixels.
+    void setSelectionMargin(int width);
+
+signals:
+    void mouseReleased();
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString newPictureName();
+
+    toolkit::Clipboard &m_clipboard;
+    QMenu *m_contextMenu = nullptr;
+    int m_pictureCount = 0;
+};
+
+// Reads a JPEG, BMP or PNG picture, recognised by its content; null for anything else.
+QImage readPicture(const QString &path);
+
+} // namespace editor

@@ -1,0 +1,415 @@
+// The editor's editing and formatting commands through the real window: whole-text highlight
+// and text colour, the selection's colour and font, alignment, find, the date stamp, and copy,
+// cut and paste through the program's clipboard.
+
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/TextCommands.h"
+#include "tests/support/Keys.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+using toolkit::ShownDialog;
+
+namespace editor_tests {
+namespace {
+
+const QColor aqua(0x00, 0xff, 0xff);
+const QColor greenYellow(0xad, 0xff, 0x2f);
+
+class EditorCommands : public EditorWindow
+{
+protected:
+    // Background colours of the text, one per character ('-' for none).
+    QList<QColor> backgrounds() const
+    {
+        QList<QColor> colours;
+        for (int i = 0; i < document().characterCount() - 1; ++i) {
+            const QTextCharFormat format = formatAt(i);
+            colours << (format.hasProperty(QTextFormat::BackgroundBrush)
+                            ? format.background().color()
+                            : QColor());
+        }
+        return colours;
+    }
+
+    // The find highlights as (start, length) pairs.
+    QList<std::pair<int, int>> highlights() const
+    {
+        QList<std::pair<int, int>> found;
+        for (const QTextEdit::ExtraSelection &selection : area().extraSelections()) {
+            EXPECT_EQ(selection.format.background().color(), greenYellow);
+            found.append({selection.cursor.selectionStart(),
+                          selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
+        }
+        return found;
+    }
+
+    void find(const QString &term) const
+    {
+        window->findChild<QLineEdit *>(u"textBox1"_s)->setText(term);
+        click(u"button1"_s);
+    }
+
+    bool nothingSelectedAtStart() const
+    {
+        return !area().textCursor().hasSelection() && area().textCursor().position() == 0;
+    }
+};
+
+class WholeTextHighlight : public EditorCommands, public testing::WithParamInterface<const char *>
+{ };
+
+TEST_P(WholeTextHighlight, ColoursTheWholeBackgroundAquaWhateverWasSelected)
+{
+    setText(u"Привет, мир"_s);
+    select(3, 5);
+    trigger(QString::fromUtf8(GetParam()));
+    EXPECT_EQ(backgrounds(), QList<QColor>(11, aqua));
+    EXPECT_TRUE(nothingSelectedAtStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainAndContextMenu, WholeTextHighlight,
+                         testing::Values("выделениеТекстаToolStripMenuItem",
+                                         "выделениеТнкстаToolStripMenuItem"),
+                         [](const auto &info) { return info.index == 0 ? "Main" : "Context"; });
+
+class WholeTextColour : public EditorCommands, public testing::WithParamInterface<const char *>
+{ };
+
+TEST_P(WholeTextColour, MakesTheWholeTextRed)
+{
+    setText(u"Красный\nтекст"_s);
+    select(0, 3);
+    trigger(QString::fromUtf8(GetParam()));
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(formatAt(i).foreground().color(), QColor(Qt::red)) << i;
+    }
+    EXPECT_TRUE(nothingSelectedAtStart());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainAndContextMenu, WholeTextColour,
+                         testing::Values("цветШрифтаToolStripMenuItem",
+                                         "цветШрифтаToolStripMenuItem1"),
+                         [](const auto &info) { return info.index == 0 ? "Main" : "Context"; });
+
+TEST_F(EditorCommands, OtherHighlightColourColoursTheWholeTextOrNothing)
+{
+    setText(u"abc"_s);
+    select(1, 2);
+    ts.dialogs.chooseColor(Qt::magenta);
+    trigger(u"другиеЦветаВыделенияToolStripMenuItem"_s);
+    EXPECT_EQ(backgrounds(), QList<QColor>(3, QColor(Qt::magenta)));
+    EXPECT_TRUE(nothingSelectedAtStart());
+
+    setText(u"def"_s);
+    select(1, 2);
+    ts.dialogs.cancelColor();
+    trigger(u"другиеЦветаВыделенияToolStripMenuItem"_s);
+    EXPECT_EQ(backgrounds(), QList<QColor>(3, QColor()));
+    EXPECT_TRUE(nothingSelectedAtStart()) << "the selection is gone after Cancel too";
+}
+
+TEST_F(EditorCommands, OtherTextColourColoursOnlyTheSelectionAndKeepsIt)
+{
+    setText(u"один два"_s);
+    select(5, 8);
+    ts.dialogs.chooseColor(Qt::blue);
+    trigger(u"другиеЦветаШрифтаToolStripMenuItem"_s);
+    EXPECT_FALSE(formatAt(0).hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(formatAt(5).foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(formatAt(7).foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(area().textCursor().selectionStart(), 5);
+    EXPECT_EQ(area().textCursor().selectionEnd(), 8);
+
+    ts.dialogs.cancelColor();
+    trigger(u"другиеЦветаШрифтаToolStripMenuItem"_s);
+    EXPECT_FALSE(formatAt(0).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+TEST_F(EditorCommands, OtherTextColourWithoutSelectionColoursTheTextTypedNext)
+{
+    setText(u"ab"_s);
+    select(1, 1);
+    ts.dialogs.chooseColor(Qt::darkGreen);
+    trigger(u"другиеЦветаШрифтаToolStripMenuItem"_s);
+    testing_support::typeText(&area(), u"ж"_s);
+    EXPECT_EQ(document().toPlainText(), u"aжb"_s);
+    EXPECT_EQ(formatAt(1).foreground().color(), QColor(Qt::darkGreen));
+    EXPECT_FALSE(formatAt(2).hasProperty(QTextFormat::ForegroundBrush));
+}
+
+TEST_F(EditorCommands, FontGoesToTheSelectionAndTheDialogRemembersIt)
+{
+    setText(u"Шрифт меняется"_s);
+    select(0, 5);
+    QFont chosen(u"Times New Roman"_s);
+    chosen.setPointSizeF(20);
+    chosen.setItalic(true);
+    ts.dialogs.chooseFont(chosen, Qt::black);
+    trigger(u"шрифтToolStripMenuItem"_s);
+
+    EXPECT_EQ(formatAt(0).fontFamilies().toStringList().value(0), u"Times New Roman"_s);
+    EXPECT_DOUBLE_EQ(formatAt(4).fontPointSize(), 20);
+    EXPECT_TRUE(formatAt(4).fontItalic());
+    EXPECT_FALSE(formatAt(6).fontItalic());
+
+    // The context menu's entry opens the same dialog, preset with the font confirmed last.
+    ts.dialogs.cancelFont();
+    trigger(u"шрифтToolStripMenuItem1"_s);
+    ASSERT_EQ(ts.dialogs.transcript().size(), 2u);
+    EXPECT_EQ(ts.dialogs.transcript()[0].font.font.family(), u"Microsoft Sans Serif"_s);
+    EXPECT_DOUBLE_EQ(ts.dialogs.transcript()[0].font.font.pointSizeF(), 10.01739);
+    EXPECT_EQ(ts.dialogs.transcript()[1].font.font.family(), u"Times New Roman"_s);
+    EXPECT_FALSE(formatAt(6).fontItalic()) << "Cancel changes nothing";
+}
+
+TEST_F(EditorCommands, FontWithoutSelectionChangesNothing)
+{
+    setText(u"текст"_s);
+    select(2, 2);
+    const QString before = document().toHtml();
+    QFont chosen(u"Arial"_s);
+    chosen.setBold(true);
+    ts.dialogs.chooseFont(chosen, Qt::black);
+    trigger(u"шрифтToolStripMenuItem"_s);
+    EXPECT_EQ(document().toHtml(), before);
+    testing_support::typeText(&area(), u"я"_s);
+    EXPECT_FALSE(formatAt(2).font().bold());
+}
+
+TEST_F(EditorCommands, AlignmentAppliesToTheParagraphsTheSelectionTouches)
+{
+    setText(u"первый\nвторой\nтретий"_s);
+    select(3, 10);
+    trigger(u"абзацПоЦентруToolStripMenuItem"_s);
+    EXPECT_EQ(document().findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(document().findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_NE(document().findBlockByNumber(2).blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_FALSE(area().textCursor().hasSelection());
+    EXPECT_EQ(area().textCursor().position(), 3) << "collapsed to the selection's start";
+
+    select(16, 16);
+    trigger(u"абзацСправаToolStripMenuItem"_s);
+    EXPECT_EQ(document().findBlockByNumber(2).blockFormat().alignment(), Qt::AlignRight);
+    trigger(u"абзацСлеваToolStripMenuItem"_s);
+    EXPECT_EQ(document().findBlockByNumber(2).blockFormat().alignment(), Qt::AlignLeft);
+    EXPECT_EQ(document().findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
+}
+
+struct FindCase
+{
+    const char *name;
+    const char *text;
+    const char *term;
+    QList<std::pair<int, int>> found;
+};
+
+class Find : public EditorCommands, public testing::WithParamInterface<FindCase>
+{ };
+
+TEST_P(Find, HighlightsEveryOccurrenceIgnoringCaseAndSelectsTheLast)
+{
+    const FindCase &c = GetParam();
+    setText(QString::fromUtf8(c.text));
+    select(1, 1);
+    find(QString::fromUtf8(c.term));
+    EXPECT_EQ(highlights(), c.found);
+    const QTextCursor cursor = area().textCursor();
+    if (c.found.isEmpty()) {
+        EXPECT_EQ(cursor.position(), 1) << "the selection stays without a match";
+        EXPECT_FALSE(cursor.hasSelection());
+    } else {
+        EXPECT_EQ(cursor.selectionStart(), c.found.last().first);
+        EXPECT_EQ(cursor.selectionEnd() - cursor.selectionStart(), c.found.last().second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Find,
+    testing::Values(FindCase{"three", "abc abc abc", "abc", {{0, 3}, {4, 3}, {8, 3}}},
+                    FindCase{"single", "abc x", "abc", {{0, 3}}},
+                    FindCase{"mixedCase", "Abc abc", "abc", {{0, 3}, {4, 3}}},
+                    FindCase{"notOverlapping", "aaa", "aa", {{0, 2}}},
+                    FindCase{"cyrillicCase", "Мир, мир и МИР", "мИр", {{0, 3}, {5, 3}, {11, 3}}},
+                    FindCase{"acrossParagraphs", "ёлка\nЁЛКА", "ёлка", {{0, 4}, {5, 4}}},
+                    FindCase{"emptyTerm", "abc", "", {}}, FindCase{"noMatch", "abc", "xyz", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorCommands, FindLeavesTheDocumentAsItWas)
+{
+    setText(u"Важный текст, важный"_s);
+    select(0, 6);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(Qt::red);
+    area().textCursor().mergeCharFormat(bold);
+    document().setModified(false);
+    document().clearUndoRedoStacks();
+    const QString before = document().toHtml();
+
+    find(u"важный"_s);
+
+    EXPECT_EQ(highlights().size(), 2);
+    EXPECT_EQ(document().toHtml(), before);
+    EXPECT_FALSE(document().isModified());
+    EXPECT_FALSE(document().isUndoAvailable());
+}
+
+TEST_F(EditorCommands, FindReplacesThePreviousHighlights)
+{
+    setText(u"кот и пёс, кот"_s);
+    find(u"кот"_s);
+    EXPECT_EQ(highlights().size(), 2);
+    find(u"пёс"_s);
+    EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{6, 3}}));
+    find(u"жираф"_s);
+    EXPECT_TRUE(highlights().isEmpty());
+}
+
+TEST_F(EditorCommands, DateStampAppendsInTheAreasOwnFormatAndKeepsTheRest)
+{
+    setText(u"Заметка"_s);
+    select(0, 7);
+    QTextCharFormat marked;
+    marked.setFontWeight(QFont::Bold);
+    marked.setForeground(Qt::red);
+    marked.setFontPointSize(20);
+    area().textCursor().mergeCharFormat(marked);
+    select(2, 2);
+
+    click(u"button3"_s);
+
+    EXPECT_EQ(document().toPlainText(), u"ЗаметкаДата: 19 декабря 2024 г."_s);
+    EXPECT_EQ(formatAt(6).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(6).foreground().color(), QColor(Qt::red));
+    const QTextCharFormat stamp = formatAt(7);
+    EXPECT_FALSE(stamp.hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_FALSE(stamp.hasProperty(QTextFormat::FontWeight));
+    EXPECT_FALSE(stamp.hasProperty(QTextFormat::FontPointSize));
+    EXPECT_EQ(stamp.font().family(), area().font().family());
+    EXPECT_EQ(area().textCursor().position(), 2) << "the caret stays";
+    EXPECT_EQ(document().blockCount(), 1) << "no line break before the stamp";
+}
+
+TEST_F(EditorCommands, CopyCutAndPasteUseTheProgramsClipboard)
+{
+    setText(u"раз два"_s);
+    select(0, 3);
+    trigger(u"копироватьToolStripMenuItem"_s);
+    EXPECT_EQ(ts.clipboard.text(), u"раз"_s);
+
+    select(4, 7);
+    trigger(u"вырезатьToolStripMenuItem"_s);
+    EXPECT_EQ(ts.clipboard.text(), u"два"_s);
+    EXPECT_EQ(document().toPlainText(), u"раз "_s);
+
+    select(0, 0);
+    trigger(u"вставитьToolStripMenuItem"_s);
+    EXPECT_EQ(document().toPlainText(), u"двараз "_s);
+
+    trigger(u"отменитьToolStripMenuItem"_s);
+    EXPECT_EQ(document().toPlainText(), u"раз "_s);
+
+    select(1, 1);
+    trigger(u"выделитьВсёToolStripMenuItem"_s);
+    EXPECT_EQ(area().textCursor().selectedText(), u"раз "_s);
+}
+
+TEST_F(EditorCommands, EmptySelectionCopiesNothing)
+{
+    ts.clipboard.setText(u"прежнее"_s);
+    setText(u"текст"_s);
+    select(2, 2);
+    trigger(u"копироватьToolStripMenuItem"_s);
+    trigger(u"выреToolStripMenuItem"_s);
+    EXPECT_EQ(ts.clipboard.text(), u"прежнее"_s);
+    EXPECT_EQ(document().toPlainText(), u"текст"_s);
+}
+
+TEST_F(EditorCommands, KeysCopyAndPasteThroughTheProgramsClipboard)
+{
+    setText(u"клавиши"_s);
+    select(0, 4);
+    testing_support::pressKey(&area(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ts.clipboard.text(), u"клав"_s);
+    select(7, 7);
+    testing_support::pressKey(&area(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(document().toPlainText(), u"клавишиклав"_s);
+    select(0, 4);
+    testing_support::pressKey(&area(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(document().toPlainText(), u"ишиклав"_s);
+    EXPECT_EQ(ts.clipboard.text(), u"клав"_s);
+}
+
+TEST_F(EditorCommands, ContextCopyReplacesTheSelectionWithItsCopy)
+{
+    setText(u"один два"_s);
+    select(0, 4);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    area().textCursor().mergeCharFormat(bold);
+
+    trigger(u"копироватьToolStripMenuItem1"_s);
+
+    EXPECT_EQ(document().toPlainText(), u"один два"_s);
+    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold) << "the copy keeps the formatting";
+    EXPECT_FALSE(area().textCursor().hasSelection());
+    EXPECT_EQ(area().textCursor().position(), 4);
+    EXPECT_EQ(ts.clipboard.text(), u"один"_s);
+}
+
+TEST_F(EditorCommands, ContextCopyWithoutSelectionInsertsTheClipboardAtTheCaret)
+{
+    ts.clipboard.setText(u"вставка "_s);
+    setText(u"начало конец"_s);
+    select(7, 7);
+    trigger(u"копироватьToolStripMenuItem1"_s);
+    EXPECT_EQ(document().toPlainText(), u"начало вставка конец"_s);
+    trigger(u"затьToolStripMenuItem"_s);
+    EXPECT_EQ(document().toPlainText(), u"начало вставка вставка конец"_s);
+    trigger(u"отменитьToolStripMenuItem1"_s);
+    EXPECT_EQ(document().toPlainText(), u"начало вставка конец"_s);
+}
+
+TEST_F(EditorCommands, PastingImageDataInsertsAPicture)
+{
+    setText(u"до после"_s);
+    select(3, 3);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    ts.clipboard.setMimeData(data);
+
+    trigger(u"вставитьToolStripMenuItem"_s);
+
+    const QTextCharFormat format = formatAt(3);
+    ASSERT_TRUE(format.isImageFormat());
+    const QTextImageFormat image = format.toImageFormat();
+    EXPECT_EQ(image.width(), 40);
+    EXPECT_EQ(image.height(), 30);
+    const QImage stored
+        = document().resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    EXPECT_EQ(stored.size(), QSize(40, 30));
+    EXPECT_EQ(document().toPlainText(), u"до "_s + QChar::ObjectReplacementCharacter + u"после"_s);
+}
+
+TEST_F(EditorCommands, CommandsWithoutDialogsAskNothingAndHelpAndAboutTellSomething)
+{
+    trigger(u"помощьToolStripMenuItem"_s);
+    trigger(u"оПрограммеToolStripMenuItem1"_s);
+    const QStringList messages = ts.dialogs.plainMessages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(u"кратких заметок, писем, резюме, дневников"_s));
+    EXPECT_TRUE(messages[0].contains(u".rtf"_s));
+    EXPECT_TRUE(messages[0].contains(u"CTRL + S"_s));
+    EXPECT_TRUE(messages[0].contains(u"День/Месяц/Год"_s));
+    EXPECT_GT(messages[0].size(), 900);
+    EXPECT_FALSE(messages[1].isEmpty());
+}
+
+} // namespace
+} // namespace editor_tests

@@ -1,0 +1,406 @@
+// The editor's files and questions through the real window: open and save round trips of
+// formatted Cyrillic text and pictures whatever the file's name, a file that is no RTF, the
+// closing question, the two returns to the main menu and Ctrl+S.
+
+#include "tests/editor/EditorFixture.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/Clipboard.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using toolkit::Answer;
+using toolkit::ShownDialog;
+
+namespace editor_tests {
+namespace {
+
+const QString saveFilter = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt|Word файлы(*.doc)|"
+                           u"*.doc|RTF файлы(*.rtf)|*.rtf|Все файлы(*.*)|*.*"_s;
+const QString openFilter
+    = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt |Word файлы(*.doc)|"
+      u"*.doc|RTF файлы(*.rtf)|*.rtf| Все файлы(*.*)|*.*"_s;
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+class EditorDocuments : public EditorWindow
+{
+protected:
+    // Two paragraphs: bold dark-red 16 pt Times New Roman and plain text, then a centred one in
+    // italics on yellow.
+    void writeSample() const
+    {
+        area().clear();
+        QTextCursor cursor(&document());
+        QTextCharFormat strong;
+        strong.setFontWeight(QFont::Bold);
+        strong.setForeground(QColor(0xc0, 0x00, 0x00));
+        strong.setFontFamilies({u"Times New Roman"_s});
+        strong.setFontPointSize(16);
+        cursor.insertText(u"Жирный красный"_s, strong);
+        cursor.insertText(u" обычный"_s, QTextCharFormat());
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.insertBlock(centred, QTextCharFormat());
+        QTextCharFormat marked;
+        marked.setFontItalic(true);
+        marked.setBackground(QColor(Qt::yellow));
+        cursor.insertText(u"Курсив на жёлтом"_s, marked);
+    }
+
+    void expectSample(const QTextDocument &doc) const
+    {
+        EXPECT_EQ(doc.toPlainText(), u"Жирный красный обычный\nКурсив на жёлтом"_s);
+        QTextCursor cursor(const_cast<QTextDocument *>(&doc));
+        cursor.setPosition(3);
+        const QTextCharFormat strong = cursor.charFormat();
+        EXPECT_EQ(strong.fontWeight(), QFont::Bold);
+        EXPECT_EQ(strong.foreground().color(), QColor(0xc0, 0x00, 0x00));
+        EXPECT_EQ(strong.fontFamilies().toStringList().value(0), u"Times New Roman"_s);
+        EXPECT_DOUBLE_EQ(strong.fontPointSize(), 16);
+        cursor.setPosition(18);
+        EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+        const QTextBlock second = doc.findBlockByNumber(1);
+        EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        cursor.setPosition(second.position() + 2);
+        EXPECT_TRUE(cursor.charFormat().fontItalic());
+        EXPECT_EQ(cursor.charFormat().background().color(), QColor(Qt::yellow));
+    }
+
+    void saveAs(const QString &file)
+    {
+        ts.dialogs.chooseFile(file);
+        trigger(u"сохранитьToolStripMenuItem"_s);
+    }
+
+    void open(const QString &file)
+    {
+        ts.dialogs.chooseFile(file);
+        trigger(u"окрытьToolStripMenuItem"_s);
+    }
+
+    bool closeWindow() const { return window->close(); }
+
+    const toolkit::Message &messageAt(size_t index) const
+    {
+        return ts.dialogs.transcript().at(index).message;
+    }
+};
+
+class RoundTrip : public EditorDocuments, public testing::WithParamInterface<const char *>
+{ };
+
+TEST_P(RoundTrip, SavesRtfWhateverTheNameAndOpensItWithItsFormatting)
+{
+    const QString file = path(u"письмо"_s + QString::fromLatin1(GetParam()));
+    writeSample();
+    saveAs(file);
+    EXPECT_TRUE(contentsOf(file).startsWith("{\\rtf1"));
+    EXPECT_TRUE(document().isModified()) << "Сохранить leaves the modified mark";
+
+    area().setPlainText(u"другой текст"_s);
+    open(file);
+    expectSample(document());
+    EXPECT_FALSE(document().isModified());
+    EXPECT_FALSE(document().isUndoAvailable());
+    EXPECT_TRUE(ts.dialogs.plainMessages().isEmpty())
+        << ts.dialogs.plainMessages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RoundTrip, testing::Values(".txt", ".doc", ".pdf", ".rtf"),
+                         [](const auto &info) { return std::string(info.param + 1); });
+
+TEST_F(EditorDocuments, DialogsGetTheirFiltersIndexAndProposedNames)
+{
+    saveAs(path(u"a.rtf"_s));
+    ts.dialogs.cancelFile();
+    trigger(u"окрытьToolStripMenuItem"_s);
+
+    const auto &shown = ts.dialogs.transcript();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, ShownDialog::SaveFile);
+    EXPECT_EQ(shown[0].file.filter, saveFilter);
+    EXPECT_EQ(shown[0].file.filterIndex, 5);
+    EXPECT_EQ(shown[0].file.fileName, QString()) << "empty at first";
+    EXPECT_EQ(shown[1].kind, ShownDialog::OpenFile);
+    EXPECT_EQ(shown[1].file.filter, openFilter);
+    EXPECT_EQ(shown[1].file.filterIndex, 5);
+    EXPECT_TRUE(shown[1].file.restoreDirectory);
+    EXPECT_EQ(shown[1].file.fileName, u"openFileDialog1"_s);
+}
+
+TEST_F(EditorDocuments, AFileThatIsNoRtfLeavesTheDocumentAndSaysWhy)
+{
+    const QString file = path(u"заметка.txt"_s);
+    ASSERT_TRUE(writeFile(file, u"Просто текст, не RTF"_s.toUtf8()));
+    writeSample();
+    document().setModified(true);
+    const QString before = document().toHtml();
+
+    ts.dialogs.chooseFile(file).cancelFile(); // the dialog stays open for another choice
+    trigger(u"окрытьToolStripMenuItem"_s);
+
+    ASSERT_EQ(ts.dialogs.plainMessages().size(), 1);
+    EXPECT_FALSE(ts.dialogs.plainMessages()[0].isEmpty());
+    EXPECT_EQ(document().toHtml(), before);
+    EXPECT_TRUE(document().isModified());
+}
+
+TEST_F(EditorDocuments, AMissingFileLeavesTheDocumentAndSaysWhy)
+{
+    setText(u"остаётся"_s);
+    ts.dialogs.chooseFile(path(u"нет такого.rtf"_s)).cancelFile();
+    trigger(u"окрытьToolStripMenuItem"_s);
+    ASSERT_EQ(ts.dialogs.plainMessages().size(), 1);
+    EXPECT_TRUE(ts.dialogs.plainMessages()[0].contains(u"нет такого.rtf"_s));
+    EXPECT_EQ(document().toPlainText(), u"остаётся"_s);
+}
+
+TEST_F(EditorDocuments, SaveIntoAMissingFolderSaysSo)
+{
+    setText(u"текст"_s);
+    saveAs(path(u"нет/такой/папки.rtf"_s));
+    EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
+}
+
+TEST_F(EditorDocuments, DroppedPictureFileIsSavedAndRestored)
+{
+    const QString picturePath = path(u"рисунок.png"_s);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x80, 0xe0));
+    ASSERT_TRUE(picture.save(picturePath, "PNG"));
+    setText(u"Фото: "_s);
+
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(picturePath)});
+    const QPointF end = area().cursorRect(QTextCursor(&document())).center() + QPointF(400, 0);
+    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area().viewport(), &drop);
+    ASSERT_EQ(document().toPlainText(), u"Фото: "_s + QChar::ObjectReplacementCharacter);
+
+    const QString file = path(u"с рисунком.doc"_s);
+    saveAs(file);
+    area().clear();
+    open(file);
+
+    ASSERT_EQ(document().toPlainText(), u"Фото: "_s + QChar::ObjectReplacementCharacter);
+    const QTextCharFormat format = formatAt(6);
+    ASSERT_TRUE(format.isImageFormat());
+    const QTextImageFormat image = format.toImageFormat();
+    EXPECT_NEAR(image.width(), 64, 1);
+    EXPECT_NEAR(image.height(), 48, 1);
+    const QImage restored
+        = document().resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    ASSERT_EQ(restored.size(), QSize(64, 48));
+    EXPECT_EQ(restored.pixelColor(10, 10), QColor(0x20, 0x80, 0xe0));
+}
+
+TEST_F(EditorDocuments, ADroppedFileThatIsNoPictureInsertsNoPicture)
+{
+    const QString file = path(u"не рисунок.png"_s);
+    ASSERT_TRUE(writeFile(file, "not a picture at all"));
+    setText(u"текст"_s);
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(file)});
+    QDropEvent drop(QPointF(20, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area().viewport(), &drop);
+    EXPECT_FALSE(document().toPlainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+TEST_F(EditorDocuments, ClosingUnmodifiedAsksNothing)
+{
+    setText(u"сохранено"_s);
+    document().setModified(false);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(ts.dialogs.transcript().empty());
+}
+
+TEST_F(EditorDocuments, ClosingQuestionYesThenCancelledSaveKeepsTheWindowAndEmptiesTheClipboard)
+{
+    setText(u"изменено"_s);
+    ts.clipboard.setText(u"в буфере"_s);
+    ts.dialogs.answer(Answer::Yes).cancelFile();
+
+    EXPECT_FALSE(closeWindow());
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(ts.clipboard.isEmpty());
+    ASSERT_EQ(ts.dialogs.transcript().size(), 2u);
+    const toolkit::Message &question = messageAt(0);
+    EXPECT_EQ(question.text, u"Сохранить изменения в Текстовом редакторе?"_s);
+    EXPECT_EQ(question.caption, u"Внимательно!"_s);
+    EXPECT_EQ(question.buttons, toolkit::Buttons::YesNoCancel);
+    EXPECT_EQ(question.icon, toolkit::Icon::Exclamation);
+    const toolkit::FileRequest &dialog = ts.dialogs.transcript()[1].file;
+    EXPECT_EQ(dialog.fileName, u"Текстовый редактор"_s);
+    EXPECT_EQ(dialog.filter, QString()) << "Сохранить never set one in this window";
+}
+
+TEST_F(EditorDocuments, ClosingQuestionYesSavesClearsTheMarkAndCloses)
+{
+    writeSample();
+    const QString file = path(u"при закрытии.rtf"_s);
+    ts.dialogs.answer(Answer::Yes).chooseFile(file);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_FALSE(document().isModified());
+
+    MyForm1 reopened(ts.services);
+    ts.dialogs.chooseFile(file);
+    reopened.findChild<QAction *>(u"окрытьToolStripMenuItem"_s)->trigger();
+    expectSample(*reopened.findChild<QTextEdit *>(u"richTextBox1"_s)->document());
+}
+
+TEST_F(EditorDocuments, ClosingQuestionFailedSaveKeepsTheWindowAndTheText)
+{
+    setText(u"не потерять"_s);
+    ts.dialogs.answer(Answer::Yes).chooseFile(path(u"нет/папки.rtf"_s));
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(document().isModified());
+}
+
+TEST_F(EditorDocuments, ClosingQuestionNoClosesAndLeavesTheClipboard)
+{
+    setText(u"бросить"_s);
+    ts.clipboard.setText(u"в буфере"_s);
+    ts.dialogs.answer(Answer::No);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(ts.clipboard.text(), u"в буфере"_s);
+}
+
+TEST_F(EditorDocuments, ClosingQuestionCancelRefusesAndEmptiesTheClipboard)
+{
+    setText(u"остаться"_s);
+    ts.clipboard.setText(u"в буфере"_s);
+    ts.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(ts.clipboard.isEmpty());
+}
+
+TEST_F(EditorDocuments, ClosingQuestionUsesTheFilterThatSaveSetLast)
+{
+    saveAs(path(u"первый.rtf"_s));
+    ts.dialogs.clearTranscript();
+    setText(u"ещё"_s);
+    ts.dialogs.answer(Answer::Yes).cancelFile();
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(ts.dialogs.transcript().size(), 2u);
+    EXPECT_EQ(ts.dialogs.transcript()[1].file.filter, saveFilter);
+    EXPECT_EQ(ts.dialogs.transcript()[1].file.fileName, u"Текстовый редактор"_s);
+}
+
+// Records how many dialogs had been shown when a window appeared.
+class ShownAfter : public QObject
+{
+public:
+    ShownAfter(const toolkit::ScriptedDialogs &dialogs, QObject *parent)
+        : QObject(parent)
+        , m_dialogs(dialogs)
+    { }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            dialogsBefore = int(m_dialogs.transcript().size());
+        }
+        return false;
+    }
+    int dialogsBefore = -1;
+
+private:
+    const toolkit::ScriptedDialogs &m_dialogs;
+};
+
+TEST_F(EditorDocuments, ReturnShowsTheMainMenuThenAsksEvenWhenNothingChanged)
+{
+    ShownAfter *shown = nullptr;
+    ts.services.makeMainMenu = [&](toolkit::Services &) {
+        auto *menu = new toolkit::Form;
+        menus.emplace_back(menu);
+        shown = new ShownAfter(ts.dialogs, menu);
+        menu->installEventFilter(shown);
+        return menu;
+    };
+    ts.dialogs.answer(Answer::Cancel);
+
+    trigger(u"возвратВОсновноеМенюToolStripMenuItem"_s);
+
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(shown->dialogsBefore, 0) << "the main menu is shown before the question";
+    EXPECT_TRUE(menus[0]->isVisible());
+    EXPECT_FALSE(window->isVisible()) << "Cancel does not bring the editor back";
+    ASSERT_EQ(ts.dialogs.transcript().size(), 1u);
+    EXPECT_EQ(messageAt(0).text, u"Сохранить изменения в файле в \"Текстовом редакторе\"?"_s);
+    EXPECT_EQ(messageAt(0).caption, u"Внимательно!"_s);
+    EXPECT_EQ(messageAt(0).buttons, toolkit::Buttons::YesNoCancel);
+    EXPECT_EQ(messageAt(0).icon, toolkit::Icon::Exclamation);
+}
+
+TEST_F(EditorDocuments, ReturnQuestionYesSavesAndClearsTheMark)
+{
+    writeSample();
+    const QString file = path(u"возврат.txt"_s);
+    ts.dialogs.answer(Answer::Yes).chooseFile(file);
+    trigger(u"возвратВОсновноеМенюToolStripMenuItem"_s);
+    EXPECT_EQ(ts.dialogs.transcript()[1].file.fileName, u"Текстовый редактор"_s);
+    EXPECT_TRUE(contentsOf(file).startsWith("{\\rtf1"));
+    EXPECT_FALSE(document().isModified());
+    EXPECT_TRUE(window->close()) << "nothing left to ask";
+}
+
+TEST_F(EditorDocuments, ReturnQuestionFailedSaveSaysSoAndKeepsTheMark)
+{
+    setText(u"текст"_s);
+    ts.dialogs.answer(Answer::Yes).chooseFile(path(u"нет/папки.rtf"_s));
+    trigger(u"возвратВОсновноеМенюToolStripMenuItem"_s);
+    EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
+    EXPECT_TRUE(document().isModified());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EditorDocuments, ReturnWithoutQuestionKeepsTheMarkForTheExitRequest)
+{
+    setText(u"скрытый текст"_s);
+    trigger(u"возвратВОсновноеМенюToolStripMenuItem1"_s);
+    EXPECT_TRUE(ts.dialogs.transcript().empty());
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(document().isModified());
+
+    // The hidden window still asks during an exit request; Cancel stops the exit.
+    ts.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(toolkit::Application::Exit());
+    ASSERT_EQ(ts.dialogs.messages(), QStringList{u"Сохранить изменения в Текстовом редакторе?"_s});
+    EXPECT_TRUE(menus[0]->isVisible());
+}
+
+TEST_F(EditorDocuments, CtrlSSaves)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ts.dialogs.cancelFile();
+    QTest::keyClick(&area(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ts.dialogs.transcript().size(), 1u);
+    EXPECT_EQ(ts.dialogs.transcript()[0].file.filter, saveFilter);
+}
+
+} // namespace
+} // namespace editor_tests

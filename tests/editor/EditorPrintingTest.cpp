@@ -1,0 +1,126 @@
+// "Печать" through the real window: the preview, then the print, both through the page routine
+// with the program-wide print position; the empty-document message; a printer that cannot
+// start; and a document that printing leaves alone.
+
+#include "tests/editor/EditorFixture.h"
+
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+using toolkit::PageOp;
+
+namespace editor_tests {
+namespace {
+
+class EditorPrinting : public EditorWindow
+{
+protected:
+    void print() const { trigger(u"печатьToolStripMenuItem"_s); }
+
+    std::vector<size_t> lineCounts() const
+    {
+        std::vector<size_t> counts;
+        for (const toolkit::RecordedPage &page : ts.printing.pages) {
+            counts.push_back(page.ops.size());
+        }
+        return counts;
+    }
+
+    QString firstText() const { return ts.printing.pages.at(0).ops.at(0).text; }
+
+    static QString numberedLines(int count)
+    {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i) {
+            lines << u"Строка %1"_s.arg(i);
+        }
+        return lines.join(u'\n');
+    }
+};
+
+TEST_F(EditorPrinting, PreviewThenPrintBothRenderEveryPage)
+{
+    setText(numberedLines(120));
+    print();
+    EXPECT_EQ(ts.printing.previews, 1);
+    EXPECT_EQ(ts.printing.printDialogs, 0) << "no print dialog";
+    EXPECT_EQ(ts.printing.runs, 2) << "the preview, then the print";
+    EXPECT_EQ(lineCounts(), (std::vector<size_t>{50, 50, 20}));
+    EXPECT_EQ(firstText(), u"Строка 1"_s);
+    EXPECT_EQ(MyForm1::startLine, 0);
+    EXPECT_EQ(MyForm1::startChar, 0);
+    EXPECT_TRUE(ts.dialogs.transcript().empty());
+}
+
+TEST_F(EditorPrinting, PiecesUseTheAreasBaseFontInBlackWhateverTheFormatting)
+{
+    setText(u"Цветной крупный текст"_s);
+    select(0, 7);
+    QTextCharFormat loud;
+    loud.setForeground(Qt::red);
+    loud.setFontPointSize(30);
+    area().textCursor().mergeCharFormat(loud);
+    print();
+    ASSERT_EQ(lineCounts(), (std::vector<size_t>{1}));
+    const PageOp &piece = ts.printing.pages[0].ops[0];
+    EXPECT_EQ(piece.text, u"Цветной крупный текст"_s);
+    EXPECT_EQ(piece.color, QColor(Qt::black));
+    EXPECT_EQ(piece.font.family(), u"Verdana"_s);
+    EXPECT_DOUBLE_EQ(piece.font.pointSizeF(), 12);
+}
+
+TEST_F(EditorPrinting, EmptyDocumentSaysSoAndPrintsOneEmptyPage)
+{
+    print();
+    EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Содержимое не может быть пустым"_s});
+    EXPECT_EQ(ts.printing.previews, 1);
+    EXPECT_EQ(ts.printing.runs, 2);
+    EXPECT_EQ(lineCounts(), (std::vector<size_t>{0}));
+}
+
+TEST_F(EditorPrinting, PrintingLeavesTheDocumentAsItWas)
+{
+    setText(u"первый абзац\nвторой абзац"_s);
+    select(2, 15);
+    document().setModified(false);
+    const QString before = document().toHtml();
+    print();
+    EXPECT_EQ(document().toHtml(), before);
+    EXPECT_FALSE(document().isModified());
+    const QTextBlockFormat paragraph = document().findBlockByNumber(0).blockFormat();
+    EXPECT_EQ(paragraph.leftMargin(), 0);
+    EXPECT_EQ(paragraph.textIndent(), 0);
+    EXPECT_EQ(paragraph.rightMargin(), 0);
+}
+
+TEST_F(EditorPrinting, ThePrintPositionBelongsToTheProgram)
+{
+    // A job elsewhere stopped at line 100 of its text: this window's preview continues there.
+    MyForm1::startLine = 100;
+    setText(numberedLines(120));
+    ts.printing.nextAnswer = toolkit::PrintResult::Printed;
+    print();
+    EXPECT_EQ(lineCounts(), (std::vector<size_t>{50, 50, 20})) << "the print after the preview";
+    EXPECT_EQ(MyForm1::startLine, 0);
+
+    MyForm1 other(ts.services);
+    MyForm1::startLine = 119;
+    other.findChild<QTextEdit *>(u"richTextBox1"_s)->setPlainText(numberedLines(120));
+    other.findChild<QAction *>(u"печатьToolStripMenuItem"_s)->trigger();
+    EXPECT_EQ(ts.printing.runs, 4);
+    EXPECT_EQ(lineCounts(), (std::vector<size_t>{50, 50, 20}));
+}
+
+TEST_F(EditorPrinting, APrintThatCannotStartSaysSoAndResetsThePosition)
+{
+    setText(numberedLines(3));
+    ts.printing.nextAnswer = toolkit::PrintResult::Failed;
+    print();
+    ASSERT_EQ(ts.dialogs.plainMessages().size(), 1);
+    EXPECT_TRUE(ts.dialogs.plainMessages()[0].contains(u"принтер"_s));
+    EXPECT_EQ(MyForm1::startLine, 0);
+    EXPECT_EQ(MyForm1::startChar, 0);
+}
+
+} // namespace
+} // namespace editor_tests

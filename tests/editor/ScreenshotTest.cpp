@@ -1,0 +1,62 @@
+// A picture of the editor window with formatted Cyrillic text, kept as a build artefact (and for
+// the README), and checked not to be blank.
+
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/TextCommands.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace editor_tests {
+namespace {
+
+TEST_F(EditorWindow, ScreenshotShowsFormattedText)
+{
+    QTextCursor cursor(&document());
+    QTextCharFormat title;
+    title.setFontFamilies({u"Times New Roman"_s});
+    title.setFontPointSize(22);
+    title.setFontWeight(QFont::Bold);
+    title.setForeground(QColor(0x1f, 0x4e, 0x9a));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(u"Дневник путешествия"_s, title);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(u"Сегодня мы поднялись на перевал и увидели "_s);
+    QTextCharFormat marked;
+    marked.setBackground(QColor(Qt::yellow));
+    marked.setFontItalic(true);
+    cursor.insertText(u"озеро, синее как небо"_s, marked);
+    cursor.insertText(u". Вечером — костёр и чай с травами."_s, QTextCharFormat());
+    cursor.insertBlock();
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    red.setFontUnderline(true);
+    cursor.insertText(u"Не забыть: купить карту и батарейки."_s, red);
+    window->findChild<QLineEdit *>(u"textBox1"_s)->setText(u"перевал"_s);
+    click(u"button1"_s);
+    click(u"button3"_s);
+
+    const QImage shot = window->grab().toImage();
+    const QString folder = QStringLiteral(ZOREMKA_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shot.save(folder + u"/editor.png"_s));
+
+    ASSERT_FALSE(shot.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            colours.insert(shot.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 20) << "the window is not blank";
+}
+
+} // namespace
+} // namespace editor_tests
