@@ -1,0 +1,35 @@
+// The table-file reader takes any bytes: it must never crash, hang or hand out a row that points
+// outside its text, and what it hands out must be valid UTF-8 cut into cells without line ends.
+
+#include "tables/TableFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const tables::DecodedTable table = tables::decodeTableFile(bytes);
+    if (!QByteArrayView(table.utf8).isValidUtf8()) {
+        std::abort();
+    }
+    for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
+        const tables::RowSpan &row = table.rows[size_t(i)];
+        if (row.begin < 0 || row.length < 0 || row.begin + row.length > table.utf8.size()
+            || row.cells < 1 || row.cells > table.columns
+            || row.cells > tables::maximumColumns) {
+            std::abort();
+        }
+        const std::vector<QString> cells = table.cellTexts(i);
+        if (int(cells.size()) != row.cells) {
+            std::abort();
+        }
+        for (const QString &cell : cells) {
+            if (cell.contains(u'\t') || cell.contains(u'\r') || cell.contains(u'\n')) {
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}
