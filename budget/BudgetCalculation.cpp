@@ -1,0 +1,142 @@
+#include "budget/BudgetCalculation.h"
+
+#include "tables/TableGrid.h"
+#include "toolkit/Culture.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Grid.h"
+
+#include <QLineEdit>
+
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace budget {
+
+using toolkit::CellRef;
+using toolkit::CellValue;
+using toolkit::Grid;
+
+namespace {
+
+// A cell read as a number: none gives 0, a number itself, a text through the culture.
+std::optional<double> cellNumber(const CellValue &value)
+{
+    if (const double *number = std::get_if<double>(&value)) {
+        return *number;
+    }
+    if (const QString *text = std::get_if<QString>(&value)) {
+        return toolkit::Culture::current().parse(*text);
+    }
+    return 0.0;
+}
+
+// Passes 1 and 2 for one cell: an empty text becomes "0". Returns the cell's value afterwards.
+CellValue zeroEmptyText(Grid &grid, CellRef cell)
+{
+    CellValue value = grid.value(cell);
+    if (const QString *text = std::get_if<QString>(&value); text && text->isEmpty()) {
+        value = u"0"_s;
+        grid.setValue(cell, value);
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<NotANumber> computeLineSums(Grid &grid)
+{
+    // The zero passes touch every row; the sum pass stops at the first row that fails. One walk
+    // does both, the sums only until the first failure.
+    std::optional<NotANumber> failure;
+    const int rows = grid.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const CellValue price = zeroEmptyText(grid, {row, priceColumn});
+        const CellValue quantity = zeroEmptyText(grid, {row, quantityColumn});
+        if (failure) {
+            continue;
+        }
+        const std::optional<double> p = cellNumber(price);
+        const std::optional<double> q = p ? cellNumber(quantity) : std::nullopt;
+        if (!p || !q) {
+            const int column = p ? quantityColumn : priceColumn;
+            failure = NotANumber{row, column, std::get<QString>(p ? quantity : price)};
+            continue;
+        }
+        grid.setValue({row, sumColumn}, *p * *q);
+    }
+    return failure;
+}
+
+std::optional<double> sumOfColumn(const Grid &grid, int column)
+{
+    double total = 0;
+    const int rows = grid.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const std::optional<double> number = grid.number({row, column});
+        if (!number) {
+            return std::nullopt;
+        }
+        total += *number;
+    }
+    return total;
+}
+
+BudgetCommands::BudgetCommands(Grid &grid, QLineEdit *totalField, QLineEdit *balanceField,
+                               QLineEdit *limitField, toolkit::Dialogs &dialogs)
+    : m_grid(grid)
+    , m_total(totalField)
+    , m_balance(balanceField)
+    , m_limit(limitField)
+    , m_dialogs(dialogs)
+{ }
+
+void BudgetCommands::calculate()
+{
+    if (const std::optional<NotANumber> bad = computeLineSums(m_grid)) {
+        showNotANumber(*bad);
+        return;
+    }
+    const toolkit::Culture &culture = toolkit::Culture::current();
+    // After the sum pass every sum cell holds a number.
+    m_total->setText(culture.format(sumOfColumn(m_grid, sumColumn).value_or(0)));
+
+    // The balance uses the total as shown (15 significant digits), not the exact sum.
+    const std::optional<double> limit = culture.parse(m_limit->text());
+    const std::optional<double> total = culture.parse(m_total->text());
+    if (limit && total) {
+        m_balance->setText(culture.format(*limit - *total));
+        return;
+    }
+    if (m_limit->text().isEmpty()) {
+        m_dialogs.message(u"Содержимое окна\" Лимит средств\" не может быть пустым"_s);
+        m_limit->setText(m_grid.text({0, limitColumn}));
+    }
+    tables::setFirstRowText(m_grid, limitColumn, m_limit->text());
+}
+
+void BudgetCommands::newCalculation()
+{
+    const int rows = m_grid.rowCount();
+    if (rows <= 1) {
+        return;
+    }
+    std::vector<int> entered(size_t(rows - 1));
+    std::iota(entered.begin(), entered.end(), 0);
+    m_grid.setRowsVisible(entered, false);
+    m_grid.selectCell({0, dateColumn}, true);
+}
+
+void BudgetCommands::mirrorLimit()
+{
+    tables::setFirstRowText(m_grid, limitColumn, m_limit->text());
+}
+
+void BudgetCommands::showNotANumber(const NotANumber &bad) const
+{
+    m_dialogs.message(u"Расчёт остановлен: в строке %1, в столбце «%2» стоит «%3», а не число. "
+                      "Числа пишутся с запятой, например 378,65."_s.arg(bad.row + 1)
+                          .arg(m_grid.column(bad.column).header, bad.text));
+}
+
+} // namespace budget

@@ -1,0 +1,229 @@
+#include "budget/MyForm2.h"
+
+#include "budget/BudgetCalculation.h"
+#include "tables/KeyPreview.h"
+#include "tables/TableCommands.h"
+#include "toolkit/Application.h"
+#include "toolkit/Navigation.h"
+#include "toolkit/Services.h"
+
+using namespace Qt::StringLiterals;
+
+using tables::CellPaste;
+
+namespace {
+
+const QString helpText
+    = u"Таблица \"Бюджет\" помогает следить за всеми расходами и не выходить "
+      "за пределы бюджета.\n\n"
+      "Все пункты меню действуют только на полностью выделенный ряд, кроме "
+      "\"Выделить ячейку\" и \"Отмена выделения ячейки\". Ряд выделяется одним "
+      "щелчком по его номеру в крайнем левом столбце.\n\n"
+      "Заполнять таблицу можно сразу: следующий пустой ряд добавляется сам.\n\n"
+      "Ячейка редактируется после двух щелчков по ней.\n\n"
+      "Чтобы закрасить ячейку через меню, щёлкните по ней один раз, откройте "
+      "\"Действия с таблицей\", затем \"Выделить ячейку\", выберите цвет и "
+      "щёлкните в любом месте таблицы.\n\n"
+      "Когда таблица заполнена, нажмите \"Итоговая сумма\": поля \"Итоговая "
+      "сумма\" и \"Баланс\" вычислятся и заполнятся сами.\n\n"
+      "В первый раз заполняйте в таком порядке: ячейку \"Дата\" верхнего ряда, "
+      "затем поле \"Лимит средств\", затем в верхнем ряду наименование товара "
+      "или услуги, потом в том же ряду ячейки \"Цена за единицу\" и "
+      "\"Количество\".\n\n"
+      "В каждой ячейке \"Цена за единицу\" и \"Количество\" должно стоять "
+      "число с запятой в качестве десятичного разделителя, например 378,65. "
+      "Если цены или количества нет, введите \"0\". Забытый \"0\" поставит "
+      "кнопка \"Итоговая сумма\", но тогда полная стоимость этой покупки не "
+      "войдёт в итог.\n\n"
+      "Когда все нужные ячейки заполнены, нажмите синюю кнопку \"Итоговая "
+      "сумма\", посмотрите \"Итоговую сумму\" и \"Баланс\" и сохраните файл.\n\n"
+      "В следующий раз откройте файл и нажмите кнопку \"Новый расчёт\". Поле "
+      "\"Лимит средств\" покажет число, введённое в первый раз; оно остаётся, "
+      "пока вы его не измените. Порядок заполнения тот же, что и в первый раз."_s;
+
+} // namespace
+
+MyForm2::MyForm2(toolkit::Services &services, QWidget *parent)
+    : Form(parent)
+    , m_services(services)
+{
+    InitializeComponent();
+}
+
+MyForm2::~MyForm2() = default;
+
+void MyForm2::вернутьсяВМенюToolStripMenuItem_Click()
+{
+    m_table->returnToMainMenu(*this);
+}
+void MyForm2::открытьToolStripMenuItem_Click()
+{
+    m_table->open();
+}
+void MyForm2::сохранитьToolStripMenuItem_Click()
+{
+    m_table->save();
+}
+void MyForm2::закрытьПрограммуToolStripMenuItem_Click()
+{
+    toolkit::Application::Exit();
+}
+void MyForm2::печатьЭкраннойЧастиТаблицыToolStripMenuItem_Click()
+{
+    m_table->print();
+}
+
+void MyForm2::копироватьЯчейкуToolStripMenuItem_Click()
+{
+    m_table->copyCell();
+}
+void MyForm2::вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem_Click()
+{
+    m_table->pasteCell();
+}
+void MyForm2::копироватьToolStripMenuItem_Click()
+{
+    m_table->copyRow();
+}
+void MyForm2::вставитьToolStripMenuItem_Click()
+{
+    m_table->pasteRow();
+}
+void MyForm2::добавитьРядToolStripMenuItem_Click()
+{
+    m_table->addRow();
+}
+void MyForm2::скрытьРядToolStripMenuItem_Click()
+{
+    m_table->hideRows();
+}
+void MyForm2::показатьВсюТаблицуToolStripMenuItem_Click()
+{
+    m_table->showWholeTable();
+}
+
+void MyForm2::шрифтToolStripMenuItem_Click()
+{
+    m_table->chooseFont();
+}
+void MyForm2::выделитьЯчейкуToolStripMenuItem_Click()
+{
+    m_table->highlightCell();
+}
+void MyForm2::toolStripMenuItem2_Click()
+{
+    m_table->cancelHighlight();
+}
+void MyForm2::предварительныйПросмотрТаблицыToolStripMenuItem_Click()
+{
+    m_table->textPreview();
+}
+void MyForm2::очиститьОдинРядToolStripMenuItem1_Click()
+{
+    m_table->clearOneRow();
+}
+void MyForm2::удалитьРядToolStripMenuItem_Click()
+{
+    m_table->deleteRow();
+}
+void MyForm2::очиститьВСЮТаблицуToolStripMenuItem_Click()
+{
+    m_table->clearWholeTable();
+}
+
+void MyForm2::помощьToolStripMenuItem_Click()
+{
+    m_services.dialogs.message(helpText);
+}
+void MyForm2::оПрограммеToolStripMenuItem1_Click()
+{
+    toolkit::showAboutMessage(m_services.dialogs);
+}
+
+void MyForm2::копироватьЯчейкуToolStripMenuItem1_Click()
+{
+    m_table->copyCell();
+}
+void MyForm2::вставитьИзСкопированнойЯчейкиToolStripMenuItem_Click()
+{
+    m_table->pasteCell(CellPaste::FromCellCopyTarget);
+}
+void MyForm2::копироватьРядToolStripMenuItem_Click()
+{
+    m_table->copyRow();
+}
+void MyForm2::вставитьСкопированныйРядВТаблицуToolStripMenuItem_Click()
+{
+    m_table->pasteRow();
+}
+void MyForm2::скрытьРядToolStripMenuItem1_Click()
+{
+    m_table->hideRows();
+}
+void MyForm2::показатьВсюТаблицуToolStripMenuItem1_Click()
+{
+    m_table->showWholeTable();
+}
+void MyForm2::шрифтToolStripMenuItem1_Click()
+{
+    m_table->chooseFont();
+}
+void MyForm2::выделитьЯчейкуToolStripMenuItem1_Click()
+{
+    m_table->highlightCell();
+}
+void MyForm2::отменаВыделенияЯчейкиToolStripMenuItem_Click()
+{
+    m_table->cancelHighlight();
+}
+
+void MyForm2::button1_Click_1()
+{
+    m_table->findRows();
+}
+void MyForm2::button2_Click()
+{
+    m_budget->calculate();
+}
+void MyForm2::button3_Click()
+{
+    m_budget->newCalculation();
+}
+void MyForm2::button4_Click()
+{
+    m_table->stampDate();
+}
+void MyForm2::textBox3_TextChanged()
+{
+    m_budget->mirrorLimit();
+}
+
+void MyForm2::MyForm2_Load()
+{
+    m_table->loadStartState(7);
+}
+void MyForm2::MyForm2_FormClosing(toolkit::FormClosingEventArgs &e)
+{
+    m_table->closingQuestion(e, windowTitle());
+}
+void MyForm2::MyForm2_KeyDown(QKeyEvent &e)
+{
+    m_table->routeKey(e);
+}
+void MyForm2::dataGridView1_RowPostPaint(int row)
+{
+    m_table->numberRow(row);
+}
+bool MyForm2::printDocument1_PrintPage(toolkit::PageSurface &e)
+{
+    return m_table->printPage(e);
+}
+
+void MyForm2::onFormClosing(toolkit::FormClosingEventArgs &e)
+{
+    MyForm2_FormClosing(e);
+}
+void MyForm2::onLoad()
+{
+    MyForm2_Load();
+}

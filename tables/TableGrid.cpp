@@ -1,0 +1,73 @@
+#include "tables/TableGrid.h"
+
+#include "toolkit/Grid.h"
+
+namespace tables {
+
+using toolkit::CellRef;
+using toolkit::Grid;
+
+QByteArray encodeTable(const Grid &grid)
+{
+    QByteArray bytes;
+    const int rows = grid.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        grid.appendFileForm(row, bytes);
+        bytes.append(lineEnd);
+    }
+    return bytes;
+}
+
+void appendDecoded(Grid &grid, const DecodedTable &table)
+{
+    std::vector<QByteArrayView> lines;
+    lines.reserve(table.rows.size());
+    const char *text = table.utf8.constData();
+    for (const RowSpan &row : table.rows) {
+        lines.emplace_back(text + row.begin, row.length);
+    }
+    grid.appendUtf8Rows(lines);
+}
+
+QString previewText(const Grid &grid)
+{
+    QString text;
+    const int rows = grid.rowCount();
+    const int columns = grid.columnCount();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            text += grid.text({row, column});
+            text += u'\t';
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+QString copyRowText(Grid &grid, int row, bool cut)
+{
+    QString text;
+    const int columns = grid.columnCount();
+    // The row for new entries holds nothing to cut, and writing into it would make it a row.
+    cut = cut && !grid.isNewRow(row);
+    for (int column = 0; column < columns; ++column) {
+        const CellRef cell{row, column};
+        text += grid.hasValue(cell) ? grid.text(cell) : QStringLiteral(" ");
+        text += u'\t';
+        if (cut) {
+            grid.setValue(cell, QString());
+        }
+    }
+    text += u'\n';
+    return text;
+}
+
+void setFirstRowText(Grid &grid, int column, const QString &text)
+{
+    if (column < 0 || column >= grid.columnCount() || (grid.isNewRow(0) && text.isEmpty())) {
+        return;
+    }
+    grid.setValue({0, column}, text);
+}
+
+} // namespace tables

@@ -1,0 +1,74 @@
+#include "tables/TablePrinting.h"
+
+#include "toolkit/Grid.h"
+#include "toolkit/Printing.h"
+
+#include <algorithm>
+
+namespace tables {
+
+QFont printFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10);
+    return font;
+}
+
+std::vector<std::pair<int, int>> columnBands(const toolkit::Grid &grid, double width)
+{
+    std::vector<std::pair<int, int>> bands;
+    const int columns = grid.columnCount();
+    int first = 0;
+    double used = 0;
+    for (int column = 0; column < columns; ++column) {
+        const double columnWidth = grid.columnWidth(column);
+        if (column > first && used + columnWidth > width) {
+            bands.emplace_back(first, column);
+            first = column;
+            used = 0;
+        }
+        used += columnWidth;
+    }
+    bands.emplace_back(first, columns);
+    return bands;
+}
+
+bool printTablePage(const toolkit::Grid &grid, toolkit::PageSurface &surface, int &row, int &band)
+{
+    const QFont font = printFont();
+    const QRectF margins = surface.marginBounds();
+    const auto bands = columnBands(grid, margins.width());
+    band = std::clamp(band, 0, int(bands.size()) - 1);
+    const auto [first, last] = bands[size_t(band)];
+    const int rows = grid.rowCount();
+
+    double y = margins.top();
+    for (; row < rows; ++row) {
+        double x = margins.left();
+        for (int column = first; column < last; ++column) {
+            const toolkit::CellRef cell{row, column};
+            const QRectF rect(x, y, grid.columnWidth(column), printRowHeight);
+            const toolkit::EffectiveStyle style = grid.effectiveStyle(cell);
+            surface.fillRect(rect, style.back);
+            const QString text = grid.text(cell);
+            if (!text.isEmpty()) {
+                surface.drawTextIn(text, font, style.fore, rect);
+            }
+            x += rect.width();
+        }
+        y += printRowHeight;
+        if (row + 1 < rows && y + printRowHeight > margins.bottom()) {
+            ++row;
+            return true;
+        }
+    }
+    row = 0;
+    if (band + 1 < int(bands.size())) {
+        ++band;
+        return true;
+    }
+    band = 0;
+    return false;
+}
+
+} // namespace tables

@@ -1,0 +1,32 @@
+#pragma once
+
+// The page routine of both tables: the cells as coloured rectangles with their texts in Arial
+// 10 pt, 24 hundredths of an inch a row, a column's screen width in pixels as its printed width.
+// A table wider than the margin area is cut into bands of whole columns: all rows of the first
+// band, then all rows of the next, so that no column is lost at the paper's edge.
+
+#include <QFont>
+
+#include <utility>
+#include <vector>
+
+namespace toolkit {
+class Grid;
+class PageSurface;
+} // namespace toolkit
+
+namespace tables {
+
+inline constexpr int printRowHeight = 24;
+
+QFont printFont();
+
+// Ranges [first, last) of whole columns whose widths fit `width`; a column wider than that is a
+// band of its own. Always at least one band (an empty one for a table without columns).
+std::vector<std::pair<int, int>> columnBands(const toolkit::Grid &grid, double width);
+
+// Prints one page from row `row` of column band `band`; true when more pages follow, with
+// `row` and `band` telling where the next page starts. Both are 0 again after the last page.
+bool printTablePage(const toolkit::Grid &grid, toolkit::PageSurface &surface, int &row, int &band);
+
+} // namespace tables

@@ -1,0 +1,179 @@
+// The table-file reader on its own: the format the writer produces, the round-trip rules, and
+// whatever bytes a file may hold.
+
+#include "tables/TableFile.h"
+
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using tables::DecodedTable;
+using tables::decodeTableFile;
+
+namespace {
+
+// Every row's cells, joined by "|" to compare in one line.
+QStringList rowsOf(const DecodedTable &table)
+{
+    QStringList rows;
+    for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
+        const std::vector<QString> cells = table.cellTexts(i);
+        rows.append(QStringList(cells.begin(), cells.end()).join(u'|'));
+    }
+    return rows;
+}
+
+QStringList read(const QByteArray &bytes)
+{
+    const DecodedTable table = decodeTableFile(bytes);
+    EXPECT_TRUE(table.ok());
+    return rowsOf(table);
+}
+
+struct LineCase
+{
+    const char *name;
+    QByteArray bytes;
+    QStringList rows;
+    int columns;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TableFileLines : public ::testing::TestWithParam<LineCase>
+{ };
+
+} // namespace
+
+TEST_P(TableFileLines, ReadsTheRowsOfTheFile)
+{
+    const LineCase &c = GetParam();
+    const DecodedTable table = decodeTableFile(c.bytes);
+    ASSERT_TRUE(table.ok());
+    EXPECT_EQ(rowsOf(table), c.rows);
+    EXPECT_EQ(table.columns, c.columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, TableFileLines,
+    ::testing::Values(
+        // What the budget window writes: two rows and the row for new entries (tabs only).
+        LineCase{"BudgetFile",
+                 "19.12\tхлеб\t10\t2\t20\t\t500\t\r\n"
+                 "20.12\tмолоко\t5\t1\t5\t\t\t\r\n"
+                 "\t\t\t\t\t\t\t\r\n"_ba,
+                 {u"19.12|хлеб|10|2|20||500"_s, u"20.12|молоко|5|1|5||"_s},
+                 7},
+        // A row of empty texts in the middle is a row; only the last tabs-only line is not.
+        LineCase{"EmptyRowKept", "\t\t\t\t\t\t\t\r\n\t\t\t\t\t\t\t\r\n"_ba, {u"||||||"_s}, 7},
+        LineCase{"OnlyTheNewRow", "\t\t\t\t\t\t\t\r\n"_ba, {}, 0},
+        // Six tabs are seven pieces, the last one the terminator: six cells.
+        LineCase{"SixTabsRead", "a\tb\tc\td\te\tf\t\r\n"_ba, {u"a|b|c|d|e|f"_s}, 6},
+        LineCase{"FiveTabsSkipped", "a\tb\tc\td\te\t\r\nx\t\t\t\t\t\t\t\r\n"_ba, {u"x||||||"_s}, 7},
+        // A line from another program, without the final tab, keeps all its pieces.
+        LineCase{"NoTerminator", "a\tb\tc\td\te\tf\tg\r\n"_ba, {u"a|b|c|d|e|f|g"_s}, 7},
+        LineCase{"WiderRowsAddColumns",
+                 "a\tb\tc\td\te\tf\t\r\n1\t2\t3\t4\t5\t6\t7\t8\t\r\n"_ba,
+                 {u"a|b|c|d|e|f"_s, u"1|2|3|4|5|6|7|8"_s},
+                 8},
+        LineCase{
+            "LfOnly", "a\t\t\t\t\t\t\t\nb\t\t\t\t\t\t\t\n"_ba, {u"a||||||"_s, u"b||||||"_s}, 7},
+        LineCase{
+            "CrOnly", "a\t\t\t\t\t\t\t\rb\t\t\t\t\t\t\t\r"_ba, {u"a||||||"_s, u"b||||||"_s}, 7},
+        LineCase{"MixedLineEnds",
+                 "a\t\t\t\t\t\t\t\r\n\nb\t\t\t\t\t\t\t\r\rc\t\t\t\t\t\t\t"_ba,
+                 {u"a||||||"_s, u"b||||||"_s, u"c||||||"_s},
+                 7},
+        LineCase{"EmptyFile", ""_ba, {}, 0}, LineCase{"NoLineEndAtAll", "a\tb"_ba, {}, 0},
+        LineCase{"NumbersStayTexts",
+                 "378,65\t1E+15\t-0\t\t\t\t\t\r\n"_ba,
+                 {u"378,65|1E+15|-0||||"_s},
+                 7}),
+    [](const ::testing::TestParamInfo<LineCase> &info) { return info.param.name; });
+
+TEST(TableFile, ByteOrderMarksDecideTheEncoding)
+{
+    const QString line = u"Ёлка\tщётка\t1\t2\t3\t4\t5\t\r\n"_s;
+    const QStringList expected{u"Ёлка|щётка|1|2|3|4|5"_s};
+    const auto utf16 = [&](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(line));
+    };
+    EXPECT_EQ(read("\xEF\xBB\xBF" + line.toUtf8()), expected);
+    EXPECT_EQ(read(utf16(QStringConverter::Utf16LE)), expected);
+    EXPECT_EQ(read(utf16(QStringConverter::Utf16BE)), expected);
+    EXPECT_EQ(read(utf16(QStringConverter::Utf32LE)), expected);
+    EXPECT_EQ(read(utf16(QStringConverter::Utf32BE)), expected);
+}
+
+TEST(TableFile, InvalidUtf8BecomesReplacementCharactersAndNulBytesStay)
+{
+    const QByteArray bytes("\xC3\x28\t\xFF\tok\ta\0b\t\t\t\t\r\n", 17);
+    const DecodedTable table = decodeTableFile(bytes);
+    ASSERT_EQ(table.rows.size(), 1u);
+    const std::vector<QString> cells = table.cellTexts(0);
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_EQ(cells[0], u"\uFFFD("_s);
+    EXPECT_EQ(cells[1], u"\uFFFD"_s);
+    EXPECT_EQ(cells[2], u"ok"_s);
+    EXPECT_EQ(cells[3], QString(u"a\0b"_s));
+    EXPECT_TRUE(QByteArrayView(table.utf8).isValidUtf8());
+}
+
+TEST(TableFile, AHundredMegabyteLineIsOneRow)
+{
+    QByteArray line(100 << 20, 'x');
+    line.append("\t\t\t\t\t\t\t\r\n");
+    const DecodedTable table = decodeTableFile(line);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].cells, 7);
+    EXPECT_EQ(table.rows[0].length, (100 << 20) + 6);
+}
+
+TEST(TableFile, ALineTooWideForATableRefusesTheFile)
+{
+    QByteArray bytes = "a\t\t\t\t\t\t\t\r\n"_ba;
+    bytes.append(QByteArray(tables::maximumColumns + 1, '\t'));
+    bytes.append("x\r\n");
+    const DecodedTable table = decodeTableFile(bytes);
+    EXPECT_EQ(table.status, DecodedTable::Status::TooManyColumns);
+    EXPECT_EQ(table.line, 2);
+    EXPECT_TRUE(table.rows.empty());
+
+    // As many cells as allowed are read.
+    const DecodedTable widest
+        = decodeTableFile(QByteArray(tables::maximumColumns, '\t').prepend('a') + "\r\n");
+    ASSERT_TRUE(widest.ok());
+    EXPECT_EQ(widest.columns, tables::maximumColumns);
+}
+
+TEST(TableFile, RandomBytesNeverBreakTheReader)
+{
+    QRandomGenerator random(20241219);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes(int(random.bounded(4096)), Qt::Uninitialized);
+        for (char &byte : bytes) {
+            // Tabs and line ends often enough to make rows.
+            const quint32 pick = random.bounded(16);
+            byte = pick == 0 ? '\t'
+                : pick == 1  ? '\n'
+                : pick == 2  ? '\r'
+                             : char(random.bounded(256));
+        }
+        const DecodedTable table = decodeTableFile(bytes);
+        ASSERT_TRUE(table.ok());
+        ASSERT_TRUE(QByteArrayView(table.utf8).isValidUtf8());
+        for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
+            const tables::RowSpan &row = table.rows[size_t(i)];
+            ASSERT_LE(row.begin + row.length, table.utf8.size());
+            ASSERT_EQ(int(table.cellTexts(i).size()), row.cells);
+            ASSERT_LE(row.cells, table.columns);
+        }
+    }
+}
