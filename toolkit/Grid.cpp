@@ -138,8 +138,8 @@ struct Grid::Private
     CellStyle columnHeaders;
     QColor gridColor = QColor(160, 160, 160);
     int fixedRowHeadersWidth = 0; // 0: sized to the numbers
-    int rowHeaderDigits = 0;
     bool autoRowHeights = false;
+    bool dying = false;
     Clipboard *clipboard = nullptr;
     std::optional<CellRef> rangeAnchor;
 
@@ -170,89 +170,6 @@ struct Grid::Private
     void rowHeaderDragged(int row);
     void setCurrent(int row, int column);
     void clearAll();
-};
-
-// The view: Qt's table view with the grid's own Ctrl+C, Delete on whole rows, row selection
-// cleared by a plain click or a move, the row-painted hook, and selectAll selecting rows.
-class GridView : public QTableView
-{
-public:
-    GridView(Grid::Private &d, QWidget *parent)
-        : QTableView(parent)
-        , d(d)
-    { }
-
-    bool editing() const { return state() == EditingState; }
-    void commitAndClose(QWidget *editor)
-    {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    void selectAll() override { d.q->selectAll(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->matches(QKeySequence::Copy)) {
-            if (d.q->onCopyKey) {
-                d.q->onCopyKey();
-            } else {
-                d.q->copySelectionToClipboard();
-            }
-            event->accept();
-            return;
-        }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !editing()
-            && d.model->selectedRowCount() > 0) {
-            d.q->removeRowSet(d.model->selectedRows());
-            event->accept();
-            return;
-        }
-        static const int moves[]
-            = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right, Qt::Key_Home,
-               Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab,   Qt::Key_Backtab};
-        if (!editing() && !(event->modifiers() & Qt::ControlModifier)
-            && std::find(std::begin(moves), std::end(moves), event->key()) != std::end(moves)) {
-            d.model->clearRowSelection();
-        }
-        QTableView::keyPressEvent(event);
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (!(event->modifiers() & Qt::ControlModifier)) {
-            d.model->clearRowSelection();
-        }
-        QTableView::mousePressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        QTableView::paintEvent(event);
-        if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
-            return;
-        }
-        int first = rowAt(event->rect().top());
-        int last = rowAt(event->rect().bottom());
-        if (first < 0) {
-            return;
-        }
-        if (last < 0) {
-            last = d.model->rowCount() - 1;
-        }
-        for (int row = first; row <= last; ++row) {
-            if (!isRowHidden(row)) {
-                try {
-                    d.q->onRowPostPaint(row);
-                } catch (const std::exception &) {
-                    // Painting must go on; the hook has no one to report to.
-                }
-            }
-        }
-    }
-
-private:
-    Grid::Private &d;
 };
 
 // Paints every data cell from the one style function, with the grid lines the painting hook
@@ -320,6 +237,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *,
                       const QModelIndex &index) const override
     {
+        if (d.dying) {
+            return;
+        }
         const CellRef cell{index.row(), index.column()};
         const QString text = static_cast<QLineEdit *>(editor)->text();
         if (text == d.model->text(cell)) {
@@ -333,6 +253,95 @@ public:
                               const QModelIndex &) const override
     {
         editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+    }
+
+private:
+    Grid::Private &d;
+};
+
+// The view: Qt's table view with the grid's own Ctrl+C, Delete on whole rows, row selection
+// cleared by a plain click or a move, the row-painted hook, and selectAll selecting rows.
+class GridView : public QTableView
+{
+public:
+    GridView(Grid::Private &d, QWidget *parent)
+        : QTableView(parent)
+        , d(d)
+    { }
+
+    bool editing() const { return state() == EditingState; }
+    void commitAndClose(QWidget *editor)
+    {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    void selectAll() override { d.q->selectAll(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            if (d.q->onCopyKey) {
+                d.q->onCopyKey();
+            } else {
+                d.q->copySelectionToClipboard();
+            }
+            event->accept();
+            return;
+        }
+        if (editing() && d.delegate->openEditor && !event->text().isEmpty()) {
+            // The editor did not get the focus (a window that is not active): it still gets
+            // the typing.
+            QApplication::sendEvent(d.delegate->openEditor, event);
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !editing()
+            && d.model->selectedRowCount() > 0) {
+            d.q->removeRowSet(d.model->selectedRows());
+            event->accept();
+            return;
+        }
+        static const int moves[]
+            = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right, Qt::Key_Home,
+               Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab,   Qt::Key_Backtab};
+        if (!editing() && !(event->modifiers() & Qt::ControlModifier)
+            && std::find(std::begin(moves), std::end(moves), event->key()) != std::end(moves)) {
+            d.model->clearRowSelection();
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            d.model->clearRowSelection();
+        }
+        QTableView::mousePressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
+            return;
+        }
+        int first = rowAt(event->rect().top());
+        int last = rowAt(event->rect().bottom());
+        if (first < 0) {
+            return;
+        }
+        if (last < 0) {
+            last = d.model->rowCount() - 1;
+        }
+        for (int row = first; row <= last; ++row) {
+            if (!isRowHidden(row)) {
+                try {
+                    d.q->onRowPostPaint(row);
+                } catch (const std::exception &) {
+                    // Painting must go on; the hook has no one to report to.
+                }
+            }
+        }
     }
 
 private:
@@ -537,15 +546,16 @@ void Grid::Private::rowsInserted(int first, int last)
 
 void Grid::Private::updateRowHeaderWidth()
 {
-    if (fixedRowHeadersWidth > 0) {
-        rowHeader->setFixedWidth(fixedRowHeadersWidth);
-        return;
+    int width = fixedRowHeadersWidth;
+    if (width == 0) {
+        const int digits = int(QString::number(model->rowCount()).size());
+        const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
+        width
+            = metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX + rowHeaderGlyphSpace;
     }
-    const int digits = int(QString::number(model->rowCount()).size());
-    const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
-    rowHeader->setFixedWidth(metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX
-                             + rowHeaderGlyphSpace);
-    rowHeaderDigits = digits;
+    if (rowHeader->minimumWidth() != width || rowHeader->maximumWidth() != width) {
+        rowHeader->setFixedWidth(width);
+    }
 }
 
 int Grid::Private::cellHeight(const EffectiveStyle &style, int available, QByteArrayView utf8,
@@ -754,6 +764,10 @@ Grid::Grid(QWidget *parent)
 
 Grid::~Grid()
 {
+    // An open editor commits when it loses the focus; while the grid goes there is nothing to
+    // commit to.
+    d->dying = true;
+    delete d->view;
     delete d;
 }
 
@@ -851,12 +865,25 @@ void Grid::insertRows(int at, int count)
 
 void Grid::removeRows(int first, int count)
 {
+    const std::optional<CellRef> current = currentCell();
     d->model->removeRowRange(first, count);
+    if (current && current->row >= first && current->row < first + count) {
+        d->setCurrent(first, current->column);
+    }
 }
 
 void Grid::removeRowSet(std::vector<int> rows)
 {
-    d->model->removeRowSet(std::move(rows));
+    const std::optional<CellRef> current = currentCell();
+    std::sort(rows.begin(), rows.end());
+    d->model->removeRowSet(rows);
+    // Qt moves the current cell to the row above a removed one; it belongs to the row that
+    // moves up into its place.
+    if (current && std::binary_search(rows.begin(), rows.end(), current->row)
+        && !isNewRow(current->row)) {
+        const auto above = std::lower_bound(rows.begin(), rows.end(), current->row) - rows.begin();
+        d->setCurrent(current->row - int(above), current->column);
+    }
 }
 
 // Cells.

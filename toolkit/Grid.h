@@ -48,25 +48,26 @@ struct CellRef
 // A style layer; unset members inherit from the layer below.
 struct CellStyle
 {
-    std::optional<QColor> back;
-    std::optional<QColor> fore;
-    std::optional<QFont> font;
-    std::optional<QColor> selectionBack;
-    std::optional<QColor> selectionFore;
-    std::optional<Qt::Alignment> alignment;
-    std::optional<bool> wrap;
+    // Initialised members keep designated initializers ({.back = …}) free of warnings.
+    std::optional<QColor> back{};
+    std::optional<QColor> fore{};
+    std::optional<QFont> font{};
+    std::optional<QColor> selectionBack{};
+    std::optional<QColor> selectionFore{};
+    std::optional<Qt::Alignment> alignment{};
+    std::optional<bool> wrap{};
     friend bool operator==(const CellStyle &, const CellStyle &) = default;
 };
 
 // A style with every member resolved.
 struct EffectiveStyle
 {
-    QColor back;
-    QColor fore;
-    QFont font;
-    QColor selectionBack;
-    QColor selectionFore;
-    Qt::Alignment alignment;
+    QColor back{};
+    QColor fore{};
+    QFont font{};
+    QColor selectionBack{};
+    QColor selectionFore{};
+    Qt::Alignment alignment{};
     bool wrap = false;
     friend bool operator==(const EffectiveStyle &, const EffectiveStyle &) = default;
 };
@@ -75,11 +76,11 @@ struct EffectiveStyle
 // font and the palette's colours).
 struct StyleLayers
 {
-    EffectiveStyle base;
-    CellStyle defaults;
-    CellStyle column;
-    CellStyle rows;
-    CellStyle alternatingRows; // the 2nd, 4th, … row (odd positions)
+    EffectiveStyle base{};
+    CellStyle defaults{};
+    CellStyle column{};
+    CellStyle rows{};
+    CellStyle alternatingRows{}; // the 2nd, 4th, … row (odd positions)
 };
 
 // The one style function: painting and Grid::effectiveStyle() both use it.
@@ -99,12 +100,12 @@ struct CellPaintingArgs
 
 struct GridColumn
 {
-    QString name;
-    QString header;
+    QString name{};
+    QString header{};
     int width = 100;
     int minimumWidth = 6;
-    QString headerToolTip;
-    CellStyle style;      // the column's layer, between the default and the rows' styles
+    QString headerToolTip{};
+    CellStyle style{};    // the column's layer, between the default and the rows' styles
     int dividerWidth = 0; // an extra grid line of this many pixels at the right edge
 };
 

@@ -1,39 +1,548 @@
-// The grid contract: the row for new entries, values and their text form, selection order,
-// clipboard rendering, hidden rows, the painting hook, bulk row changes.
+// The grid contract, data side: the row for new entries, values and their text form, the
+// compact storage's two file paths, columns, hidden rows and removals in contiguous runs.
 
 #include "toolkit/Grid.h"
+#include "tests/support/Keys.h"
+#include "toolkit/Culture.h"
 #include "toolkit/GridModel.h"
+#include "toolkit/GridText.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(Grid, smoke)
+std::vector<QByteArrayView> views(const std::vector<QByteArray> &lines)
 {
+    return {lines.begin(), lines.end()};
+}
+
+// A grid of `columns` columns holding the given rows of texts.
+struct Filled
+{
+    explicit Filled(int columns, const std::vector<std::vector<QString>> &rows = {})
+    {
+        grid.setColumnCount(columns);
+        grid.appendTextRows(rows);
+    }
+    std::vector<QString> column(int c) const
+    {
+        std::vector<QString> texts;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            texts.push_back(grid.text({row, c}));
+        }
+        return texts;
+    }
     Grid grid;
-    grid.setColumnCount(3);
-    EXPECT_EQ(grid.rowCount(), 1);
-    grid.appendRow({u"a"_s, CellValue(), 5.0});
-    EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.text({0, 0}), u"a"_s);
-    EXPECT_EQ(grid.text({0, 2}), u"5"_s);
-    EXPECT_FALSE(grid.hasValue({0, 1}));
-    EXPECT_THROW(grid.removeRow(1), GridError);
-    const QByteArray lines[] = {"x\ty", "1,5\t\tz\tw"};
-    std::vector<QByteArrayView> views(std::begin(lines), std::end(lines));
-    grid.appendUtf8Rows(views);
-    EXPECT_EQ(grid.columnCount(), 4);
-    EXPECT_EQ(grid.rowCount(), 4);
-    EXPECT_EQ(grid.number({2, 0}), 1.5);
+};
+
+QByteArray fileForm(const Grid &grid, int row)
+{
     QByteArray out;
-    grid.appendFileForm(1, out);
-    EXPECT_EQ(out, QByteArray("x\ty\t\t\t"));
+    grid.appendFileForm(row, out);
+    return out;
+}
+
+TEST(GridNewRow, isAlwaysLastAndHoldsNoValues)
+{
+    Filled f(3);
+    Grid &grid = f.grid;
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_TRUE(grid.isNewRow(0));
+    grid.appendRow({u"a"_s});
+    grid.insertRows(0, 2);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text({2, 0}), u"a"_s);
+    EXPECT_TRUE(grid.isNewRow(3));
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_FALSE(grid.hasValue({3, column}));
+    }
+    EXPECT_THROW(grid.insertRows(4, 1), GridError); // below the row for new entries
+
+    // No value changes nothing there; a value makes it ordinary and appends a fresh one.
+    grid.setValue({3, 1}, CellValue());
+    EXPECT_EQ(grid.rowCount(), 4);
+    grid.setValue({3, 1}, u"b"_s);
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.text({3, 1}), u"b"_s);
+    EXPECT_TRUE(grid.isNewRow(4));
+    EXPECT_FALSE(grid.hasValue({4, 1}));
+}
+
+TEST(GridNewRow, typingIntoItMakesItOrdinaryAndAppendsAFreshOne)
+{
+    Filled f(2, {{u"x"_s, u"y"_s}});
+    Grid &grid = f.grid;
+    QSignalSpy edited(&grid, &Grid::cellEdited);
+    QSignalSpy added(&grid, &Grid::rowsAdded);
+    grid.setCurrentCell(CellRef{1, 1});
+    testing_support::typeText(grid.view(), u"Щи"_s);
+    auto *editor = grid.view()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(grid.isEditing());
+    EXPECT_EQ(grid.clipboardRendering(), QString()); // nothing while editing
+    testing_support::typeText(editor, u" да"_s);
+    testing_support::pressKey(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on a queued call
+
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.value({1, 1}), CellValue(u"Щи да"_s));
+    EXPECT_FALSE(grid.hasValue({1, 0}));
+    EXPECT_TRUE(grid.isNewRow(2));
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited[0], (QList<QVariant>{1, 1}));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], (QList<QVariant>{2, 1}));
+}
+
+TEST(GridNewRow, editorOpenedAndClosedChangesNothing)
+{
+    Filled f(2, {{u"x"_s}});
+    Grid &grid = f.grid;
+    grid.setValue({0, 1}, 2.5);
+    QSignalSpy edited(&grid, &Grid::cellEdited);
+    for (const CellRef cell : {CellRef{1, 0}, CellRef{0, 1}}) {
+        grid.setCurrentCell(cell);
+        testing_support::pressKey(grid.view(), Qt::Key_F2);
+        ASSERT_TRUE(grid.isEditing());
+        grid.endEdit();
+        EXPECT_FALSE(grid.isEditing());
+    }
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.value({0, 1}), CellValue(2.5)); // still a number
+    EXPECT_EQ(edited.size(), 0);
+}
+
+TEST(GridNewRow, erasingACellThroughTheEditorLeavesNoValue)
+{
+    Filled f(1, {{u"abc"_s}});
+    Grid &grid = f.grid;
+    grid.setCurrentCell(CellRef{0, 0});
+    testing_support::pressKey(grid.view(), Qt::Key_F2);
+    auto *editor = grid.view()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    testing_support::pressKey(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.hasValue({0, 0}));
+    EXPECT_EQ(grid.rowCount(), 2);
+}
+
+TEST(GridNewRow, isNeverRemovedOrHidden)
+{
+    Filled f(1, {{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    Grid &grid = f.grid;
+    struct Case
+    {
+        int first;
+        int count;
+    };
+    for (const Case c : {Case{3, 1}, Case{0, 4}, Case{2, 2}, Case{4, 1}, Case{-1, 1}}) {
+        EXPECT_THROW(grid.removeRows(c.first, c.count), GridError) << c.first << " " << c.count;
+        EXPECT_EQ(grid.rowCount(), 4);
+    }
+    EXPECT_THROW(grid.removeRowSet({1, 7}), GridError);
+    EXPECT_EQ(grid.rowCount(), 4);
+    grid.removeRowSet({3, 0}); // the row for new entries is skipped
+    EXPECT_EQ(f.column(0), (std::vector<QString>{u"b"_s, u"c"_s, {}}));
+
+    grid.setRowVisible(2, false);
+    grid.setRowsVisible({0, 1, 2}, false);
+    EXPECT_TRUE(grid.isRowVisible(2));
+    EXPECT_FALSE(grid.view()->isRowHidden(2));
+    EXPECT_FALSE(grid.isRowVisible(0));
+}
+
+TEST(GridNewRow, rowCountOneLeavesOnlyAFreshRowForNewEntries)
+{
+    Filled f(2, {{u"a"_s}, {u"b"_s}});
+    Grid &grid = f.grid;
+    grid.setOwnStyle({2, 0}, {.back = QColor(Qt::red)});
+    grid.setRowSelected(2, true);
+    grid.setRowVisible(0, false);
+    grid.clearRows();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.ownStyle({0, 0}), CellStyle());
+    EXPECT_TRUE(grid.selectedRows().empty());
+    EXPECT_TRUE(grid.isRowVisible(0));
+    grid.setRowCount(3);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_TRUE(grid.isNewRow(2));
+    EXPECT_THROW(grid.setRowCount(0), GridError);
+}
+
+struct TextFormCase
+{
+    const char *name;
+    CellValue value;
+    QString text;
+    bool present;
+};
+
+TEST(GridValues, textFormFollowsTheCulture)
+{
+    const TextFormCase cases[] = {
+        {"none", CellValue(), QString(), false},
+        {"empty text", u""_s, QString(), true},
+        {"text", u"Молоко 2,5%"_s, u"Молоко 2,5%"_s, true},
+        {"text with tab", u"a\tb"_s, u"a\tb"_s, true},
+        {"decimal", 378.65, u"378,65"_s, true},
+        {"negative", -200.0, u"-200"_s, true},
+        {"rounded sum", 0.1 + 0.2, u"0,3"_s, true},
+        {"exponent", 1e15, u"1E+15"_s, true},
+        {"small", 1e-5, u"1E-05"_s, true},
+        {"negative zero", -0.0, u"0"_s, true},
+        {"not a number", std::nan(""), u"не число"_s, true},
+    };
+    Filled f(1);
+    Grid &grid = f.grid;
+    for (const TextFormCase &c : cases) {
+        grid.appendRow({c.value});
+        const CellRef cell{grid.rowCount() - 2, 0};
+        EXPECT_EQ(grid.text(cell), c.text) << c.name;
+        EXPECT_EQ(grid.hasValue(cell), c.present) << c.name;
+        EXPECT_EQ(grid.model()->data(grid.model()->index(cell.row, 0)).toString(), c.text)
+            << c.name;
+    }
+    Culture::setCurrent(u"en_US"_s);
+    EXPECT_EQ(grid.text({4, 0}), u"378.65"_s);
+    Culture::setCurrent(u"ru_RU"_s);
+}
+
+// The grid's fast paths must write and read exactly what Culture does.
+TEST(GridValues, numberFastPathsAgreeWithCulture)
+{
+    const double numbers[] = {0.0,
+                              1.0,
+                              -1.0,
+                              378.65,
+                              757.3,
+                              -749.5,
+                              0.0001,
+                              0.00012345,
+                              0.000099,
+                              123456789012345.0,
+                              999999999999999.0,
+                              1e15,
+                              12345.678901234,
+                              1234567.8901234567,
+                              0.1 + 0.2,
+                              1.0 / 3.0,
+                              2.0 / 3.0 * 1e10,
+                              -1e-4,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              123456789012345678.0};
+    for (const char *locale : {"ru_RU", "en_US"}) {
+        Culture::setCurrent(QString::fromLatin1(locale));
+        const Culture &culture = Culture::current();
+        for (const double number : numbers) {
+            EXPECT_EQ(gridtext::numberText(number), culture.format(number)) << number << locale;
+            QByteArray utf8;
+            gridtext::appendNumberUtf8(number, utf8);
+            EXPECT_EQ(QString::fromUtf8(utf8), culture.format(number)) << number << locale;
+        }
+        const QString texts[]
+            = {u"378,65"_s, u"378.65"_s, u"-200"_s, u"007"_s,   u"1,"_s,
+               u","_s,      u"-"_s,      u""_s,     u"1 000"_s, u" 5"_s,
+               u"1,5E3"_s,  u"abc"_s,    u"--1"_s,  u"1,2,3"_s, u"12345678901234567890123"_s};
+        for (const QString &text : texts) {
+            EXPECT_EQ(gridtext::readNumber(text), culture.parse(text)) << text.toStdString();
+            EXPECT_EQ(gridtext::readNumberUtf8(text.toUtf8()), culture.parse(text))
+                << text.toStdString();
+        }
+    }
+    Culture::setCurrent(u"ru_RU"_s);
+}
+
+TEST(GridValues, numberReadsCellsAsTheTablesDo)
+{
+    Filled f(5);
+    Grid &grid = f.grid;
+    grid.appendRow({u"378,65"_s, u"2.5"_s, 7.25, CellValue(), u" -1 000,5 "_s});
+    const std::vector<QByteArray> lines = {"378,65\t2.5\t\t\t-3"};
+    grid.appendUtf8Rows(views(lines));
+    for (const int row : {0, 1}) {
+        EXPECT_EQ(grid.number({row, 0}), 378.65);
+        EXPECT_EQ(grid.number({row, 1}), std::nullopt);
+    }
+    EXPECT_EQ(grid.number({1, 3}), std::nullopt); // the empty text is not a number
+    EXPECT_EQ(grid.number({0, 2}), 7.25);
+    EXPECT_EQ(grid.number({0, 3}), 0.0); // none reads as 0
+    EXPECT_EQ(grid.number({0, 4}), -1000.5);
+    EXPECT_EQ(grid.number({1, 4}), -3.0);
+    EXPECT_EQ(grid.number({2, 0}), 0.0); // the row for new entries
+}
+
+TEST(GridValues, cellsOutsideTheTableAreErrors)
+{
+    Filled f(2, {{u"a"_s}});
+    Grid &grid = f.grid;
+    for (const CellRef cell : {CellRef{-1, 0}, CellRef{2, 0}, CellRef{0, 2}, CellRef{0, -1}}) {
+        EXPECT_THROW(grid.value(cell), GridError);
+        EXPECT_THROW(grid.setValue(cell, u"x"_s), GridError);
+        EXPECT_THROW(grid.setTag(cell, u"R"_s), GridError);
+        EXPECT_THROW(grid.effectiveStyle(cell), GridError);
+    }
+    EXPECT_THROW(grid.removeColumn(2), GridError);
+}
+
+TEST(GridValues, tagsAndOwnStylesStayWithTheirCell)
+{
+    Filled f(3, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s}});
+    Grid &grid = f.grid;
+    grid.setTag({0, 1}, u"RB"_s);
+    grid.setOwnStyle({1, 2}, {.back = QColor(Qt::yellow)});
+    grid.setValue({0, 1}, u"changed"_s);
+    EXPECT_EQ(grid.tag({0, 1}), u"RB"_s);
+    grid.insertRows(0, 1);
+    EXPECT_EQ(grid.tag({1, 1}), u"RB"_s);
+    EXPECT_EQ(grid.ownStyle({2, 2}).back, QColor(Qt::yellow));
+    grid.removeColumn(0);
+    EXPECT_EQ(grid.tag({1, 0}), u"RB"_s);
+    EXPECT_EQ(grid.ownStyle({2, 1}).back, QColor(Qt::yellow));
+    EXPECT_EQ(grid.tag({1, 1}), QString());
+    grid.removeRow(1);
+    EXPECT_EQ(grid.tag({0, 0}), QString());
+    EXPECT_EQ(grid.ownStyle({1, 1}).back, QColor(Qt::yellow));
+}
+
+// The table file's way in: raw UTF-8 lines, one insertion.
+TEST(GridStorage, utf8RowsArePiecesOfText)
+{
+    Filled f(3, {{u"old"_s}});
+    Grid &grid = f.grid;
+    QSignalSpy inserted(grid.model(), &GridModel::rowsInserted);
+    const std::vector<QByteArray> lines = {
+        "Дата\tХлеб\t\t45,5", // four pieces: a column is appended
+        "",                   // one empty piece
+        "a\xff\tb",           // invalid UTF-8
+        QByteArray("nul\0byte", 8),
+        "cr\rinside",
+    };
+    grid.appendUtf8Rows(views(lines));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 5);
+    EXPECT_EQ(grid.columnCount(), 4);
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(grid.value({1, 0}), CellValue(u"Дата"_s));
+    EXPECT_EQ(grid.value({1, 2}), CellValue(u""_s));
+    EXPECT_EQ(grid.value({1, 3}), CellValue(u"45,5"_s)); // a text, not a number
+    EXPECT_EQ(grid.value({2, 0}), CellValue(u""_s));
+    EXPECT_FALSE(grid.hasValue({2, 1}));
+    EXPECT_EQ(grid.text({3, 0}), u"a\uFFFD"_s);
+    EXPECT_EQ(grid.text({4, 0}), QString(u"nul\0byte"_s));
+    EXPECT_EQ(grid.text({5, 0}), u"cr\rinside"_s);
+    EXPECT_FALSE(grid.hasValue({0, 1})); // the row that was there keeps its cells
+
+    const std::vector<QByteArray> wide = {QByteArray(Grid::maxColumns, '\t')};
+    EXPECT_THROW(grid.appendUtf8Rows(views(wide)), GridError);
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(grid.columnCount(), 4);
+}
+
+struct FileFormCase
+{
+    const char *name;
+    std::vector<CellValue> values;
+    QByteArray form;
+};
+
+TEST(GridStorage, fileFormWritesEveryCellAndATab)
+{
+    const FileFormCase cases[] = {
+        {"texts", {u"Хлеб"_s, u""_s, u"2"_s}, "Хлеб\t\t2\t\t"},
+        {"none and number", {CellValue(), 378.65, CellValue()}, "\t378,65\t\t\t"},
+        {"tab in a cell", {u"a\tb"_s}, "a b\t\t\t\t"},
+        {"line breaks", {u"1\r\n2"_s, u"3\n4"_s, u"5\r6"_s, u"\r\n\r\n"_s}, "1 2\t3 4\t5 6\t  \t"},
+        {"empty row", {}, "\t\t\t\t"},
+    };
+    for (const FileFormCase &c : cases) {
+        Filled f(4);
+        f.grid.appendRow(c.values);
+        EXPECT_EQ(fileForm(f.grid, 0), c.form) << c.name;
+        EXPECT_EQ(fileForm(f.grid, 1), QByteArray("\t\t\t\t")) << c.name; // new entries
+    }
+    // What was read is written back byte for byte, with a tab for every cell.
+    Filled f(2);
+    const std::vector<QByteArray> lines = {"a\tб\t\tг", "x"};
+    f.grid.appendUtf8Rows(views(lines));
+    EXPECT_EQ(fileForm(f.grid, 0), QByteArray("a\tб\t\tг\t"));
+    EXPECT_EQ(fileForm(f.grid, 1), QByteArray("x\t\t\t\t"));
+    f.grid.setValue({1, 2}, 0.5); // edited: the wide form writes the same shape
+    EXPECT_EQ(fileForm(f.grid, 1), QByteArray("x\t\t0,5\t\t"));
+}
+
+TEST(GridStorage, columnsComeAndGoInBothForms)
+{
+    Filled f(3);
+    Grid &grid = f.grid;
+    const std::vector<QByteArray> lines = {"a\tb\tc", "d"};
+    grid.appendUtf8Rows(views(lines));
+    grid.appendRow({u"e"_s, 1.5, u"f\tg"_s}); // wide
+    grid.appendColumn({.name = u"n"_s, .header = u"Новая"_s});
+    EXPECT_EQ(grid.columnCount(), 4);
+    EXPECT_EQ(grid.column(3).header, u"Новая"_s);
+    EXPECT_FALSE(grid.hasValue({0, 3}));
+    grid.removeColumn(1);
+    EXPECT_EQ(fileForm(grid, 0), QByteArray("a\tc\t\t"));
+    EXPECT_EQ(fileForm(grid, 1), QByteArray("d\t\t\t"));
+    EXPECT_EQ(fileForm(grid, 2), QByteArray("e\tf g\t\t"));
+    grid.setColumnCount(1);
+    EXPECT_EQ(fileForm(grid, 0), QByteArray("a\t"));
+    EXPECT_EQ(fileForm(grid, 2), QByteArray("e\t"));
+    grid.setColumnCount(2);
+    EXPECT_FALSE(grid.hasValue({0, 1}));
+    EXPECT_EQ(grid.column(1).header, QString());
+    grid.setColumnCount(0);
+    EXPECT_EQ(fileForm(grid, 0), QByteArray());
+    EXPECT_EQ(grid.rowCount(), 4);
+}
+
+TEST(GridStorage, findSearchesTextFormsOfPresentValues)
+{
+    Filled f(3);
+    Grid &grid = f.grid;
+    const std::vector<QByteArray> lines = {"Хлеб\tмолоко", "\t\tмолоко", "x"};
+    grid.appendUtf8Rows(views(lines));
+    grid.appendRow({CellValue(), 378.65});
+    grid.appendRow({CellValue(), CellValue(), u"a\tb"_s});
+    grid.appendRow({});
+    struct Case
+    {
+        QString term;
+        std::vector<char> rows;
+        int firstColumnOfRow1;
+    };
+    const Case cases[] = {
+        {u"молоко"_s, {1, 1, 0, 0, 0, 0, 0}, 2},
+        {u"Молоко"_s, {0, 0, 0, 0, 0, 0, 0}, -1}, // case-sensitive
+        {u"8,6"_s, {0, 0, 0, 1, 0, 0, 0}, -1},    // the number's text form
+        {u"8.6"_s, {0, 0, 0, 0, 0, 0, 0}, -1},
+        {u""_s, {1, 1, 1, 1, 1, 0, 0}, 0}, // every present value, the empty text too
+        {u"a\tb"_s, {0, 0, 0, 0, 1, 0, 0}, -1},
+        {u"леб\tм"_s, {0, 0, 0, 0, 0, 0, 0}, -1}, // never across cells
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(grid.rowsContaining(c.term), c.rows) << c.term.toStdString();
+        EXPECT_EQ(grid.findInRow(1, c.term), c.firstColumnOfRow1) << c.term.toStdString();
+    }
+}
+
+TEST(GridRows, hiddenRowsKeepTheirPositionAndNumber)
+{
+    Filled f(1, {{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    Grid &grid = f.grid;
+    grid.setRowVisible(1, false);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.text({1, 0}), u"b"_s);
+    std::vector<QString> shown;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(grid.rowHeaderText(row), QString::number(row + 1));
+        EXPECT_EQ(grid.model()->headerData(row, Qt::Vertical).toString(), QString::number(row + 1));
+        EXPECT_EQ(grid.view()->isRowHidden(row), !grid.isRowVisible(row));
+        if (grid.isRowVisible(row)) {
+            shown.push_back(grid.rowHeaderText(row));
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<QString>{u"1"_s, u"3"_s, u"4"_s}));
+
+    // Hidden state moves with its row.
+    grid.insertRows(0, 2);
+    EXPECT_FALSE(grid.isRowVisible(3));
+    EXPECT_TRUE(grid.view()->isRowHidden(3));
+    EXPECT_TRUE(grid.isRowVisible(1));
+    grid.removeRowSet({0, 4});
+    EXPECT_FALSE(grid.isRowVisible(2));
+    EXPECT_TRUE(grid.view()->isRowHidden(2));
+    EXPECT_EQ(grid.text({2, 0}), u"b"_s);
+    EXPECT_EQ(grid.rowHeaderText(2), u"3"_s);
+
+    grid.showAllRows();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_TRUE(grid.isRowVisible(row));
+        EXPECT_FALSE(grid.view()->isRowHidden(row));
+    }
+}
+
+TEST(GridRows, manyRowsHideAndShowInOneCall)
+{
+    Filled f(1);
+    Grid &grid = f.grid;
+    grid.appendTextRows(std::vector<std::vector<QString>>(500, {u"x"_s}));
+    std::vector<int> odd;
+    for (int row = 1; row < grid.rowCount(); row += 2) {
+        odd.push_back(row);
+    }
+    grid.setRowsVisible(odd, false);
+    EXPECT_TRUE(grid.updatesEnabled());
+    EXPECT_EQ(grid.model()->hiddenRows(), odd);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(grid.view()->isRowHidden(row), row % 2 == 1);
+    }
+    grid.showAllRows();
+    EXPECT_TRUE(grid.model()->hiddenRows().empty());
+}
+
+TEST(GridRows, removalGoesByContiguousRunsFromTheBottomUp)
+{
+    Filled f(1);
+    Grid &grid = f.grid;
+    std::vector<std::vector<QString>> rows;
+    for (int row = 0; row < 12; ++row) {
+        rows.push_back({QString::number(row)});
+    }
+    grid.appendTextRows(rows);
+    grid.setRowSelected(5, true);
+    grid.setRowSelected(8, true);
+    grid.setRowVisible(6, false);
+    QSignalSpy removing(grid.model(), &GridModel::rowsAboutToBeRemoved);
+    grid.removeRowSet({10, 2, 3, 1, 7, 12, 9, 3});
+
+    ASSERT_EQ(removing.size(), 3);
+    const std::pair<int, int> runs[] = {{9, 10}, {7, 7}, {1, 3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(removing[i][1].toInt(), runs[i].first);
+        EXPECT_EQ(removing[i][2].toInt(), runs[i].second);
+    }
+    EXPECT_EQ(f.column(0),
+              (std::vector<QString>{u"0"_s, u"4"_s, u"5"_s, u"6"_s, u"8"_s, u"11"_s, QString()}));
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{4, 2}));
+    EXPECT_FALSE(grid.isRowVisible(3));
+    EXPECT_TRUE(grid.view()->isRowHidden(3));
+}
+
+TEST(GridRows, deleteKeyRemovesTheWholeSelectedRows)
+{
+    Filled f(1, {{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    Grid &grid = f.grid;
+    grid.setRowSelected(1, true);
+    grid.setRowSelected(3, true); // the row for new entries stays
+    testing_support::pressKey(grid.view(), Qt::Key_Delete);
+    EXPECT_EQ(f.column(0), (std::vector<QString>{u"a"_s, u"c"_s, QString()}));
+}
+
+TEST(GridRows, currentCellPassesToTheRowMovingUp)
+{
+    Filled f(2, {{u"a"_s}, {u"b"_s}, {u"c"_s}});
+    Grid &grid = f.grid;
+    grid.setCurrentCell(CellRef{1, 1});
+    grid.removeRow(1);
+    ASSERT_TRUE(grid.currentCell());
+    EXPECT_EQ(*grid.currentCell(), (CellRef{1, 1}));
+    EXPECT_EQ(grid.text({1, 0}), u"c"_s);
 }
 
 } // namespace
