@@ -65,7 +65,14 @@ const char *codePageName(int codePage)
             name = named.name;
         }
     }
-    if (name.empty() && codePage > 0 && codePage < 100000) {
+    // Only the Windows and DOS code pages that RTF files declare: an arbitrary number must not
+    // pick an unrelated converter (EBCDIC, stateful ISO-2022) by its ICU alias.
+    const bool windows = codePage == 874 || codePage == 932 || codePage == 936 || codePage == 949
+        || codePage == 950 || (codePage >= 1250 && codePage <= 1258);
+    const bool dos = codePage == 437 || codePage == 737 || codePage == 775 || codePage == 850
+        || codePage == 852 || codePage == 855 || codePage == 857
+        || (codePage >= 860 && codePage <= 866) || codePage == 869;
+    if (name.empty() && (windows || dos)) {
         for (const char *prefix : {"windows-", "ibm-", "cp"}) {
             const std::string candidate = prefix + std::to_string(codePage);
             if (converterExists(candidate.c_str())) {

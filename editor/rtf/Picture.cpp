@@ -211,7 +211,7 @@ std::optional<DecodedPicture> decodeWmf(const QByteArray &data)
     return decodeDib(best);
 }
 
-// EMF bitmap records (EMR_BITBLT, EMR_STRETCHBLT, EMR_STRETCHDIBITS) keep the header and the
+// EMF bitmap records keep the header and the
 // bits of their bitmap apart; they are joined into one DIB.
 std::optional<DecodedPicture> decodeEmf(const QByteArray &data)
 {
@@ -224,12 +224,10 @@ std::optional<DecodedPicture> decodeEmf(const QByteArray &data)
             break;
         }
         qsizetype fields = 0;
-        if (type == 76) {
-            fields = 84; // EMR_BITBLT: offBmiSrc at 84
-        } else if (type == 77) {
-            fields = 84; // EMR_STRETCHBLT: the same fields, the source size after them
-        } else if (type == 81) {
-            fields = 48; // EMR_STRETCHDIBITS
+        if (type == 76 || type == 77 || type == 114) {
+            fields = 84; // EMR_BITBLT, EMR_STRETCHBLT, EMR_ALPHABLEND: offBmiSrc at 84
+        } else if (type == 80 || type == 81) {
+            fields = 48; // EMR_SETDIBITSTODEVICE, EMR_STRETCHDIBITS
         }
         if (fields > 0 && size >= fields + 16) {
             const qint64 offBmi = le32(data, pos + fields);

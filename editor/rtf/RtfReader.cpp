@@ -534,7 +534,7 @@ private:
     bool m_done = false;
 
     int m_documentCodePage = 1252;
-    int m_defaultFont = -1;
+    int m_defaultFont = 0; // \deff, font 0 when a file names none
     std::unordered_map<int, Font> m_fonts;
     std::vector<std::optional<QColor>> m_colors;
 

@@ -1,0 +1,37 @@
+// libFuzzer target for the RTF reader. Every input that is read is written again and read back:
+// the second reading must give the same text, which also puts the writer under the fuzzer.
+
+#include "editor/rtf/Rtf.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_rtf_reader";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QTextDocument document;
+    if (!rtf::read(input, document)) {
+        return 0;
+    }
+    const QByteArray written = rtf::write(document);
+    QTextDocument again;
+    if (!rtf::read(written, again) || again.toPlainText() != document.toPlainText()) {
+        std::abort();
+    }
+    return 0;
+}

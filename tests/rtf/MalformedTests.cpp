@@ -1,0 +1,125 @@
+// Malformed RTF never crashes, hangs or takes memory without bound: every case is read, and the
+// text around the damage survives where there is any. Inputs the fuzzer found are at the end.
+
+#include "RtfTestSupport.h"
+
+using rtf_test::fixture;
+
+#include <ostream>
+
+namespace {
+
+struct MalformedCase
+{
+    const char *name;
+    QByteArray rtf;
+    QString contains; // text that must survive, if any
+};
+
+void PrintTo(const MalformedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray repeated(const char *piece, int count)
+{
+    return QByteArray(piece).repeated(count);
+}
+
+// A DIB header that claims a huge bitmap while holding a few bytes.
+QByteArray hugeDibHex()
+{
+    QByteArray dib("\x28\0\0\0\x60\xEA\0\0\x60\xEA\0\0\x01\0\x18\0", 16);
+    dib += QByteArray(24, '\0');
+    dib += QByteArray(16, '\x7F');
+    return dib.toHex();
+}
+
+const MalformedCase kCases[] = {
+    {"UnclosedGroups", fixture("{\\rtf1 {\\b {{{ текст"), QStringLiteral("текст")},
+    {"ExtraClosingBraces", fixture("{\\rtf1 {{текст}}}}}}}} после"), QStringLiteral("текст")},
+    {"HundredThousandDeepGroups",
+     fixture("{\\rtf1 " + repeated("{", 100000) + "глубоко" + repeated("}", 100000) + " мелко}"),
+     QStringLiteral("глубоко мелко")},
+    {"HundredThousandOpenGroups", fixture("{\\rtf1 " + repeated("{\\b ", 100000) + "x"),
+     QStringLiteral("x")},
+    {"DeepGroupsInsideASkippedDestination",
+     fixture("{\\rtf1 {\\*\\unknown " + repeated("{", 100000) + "} текст}"), QString()},
+    {"DeepGroupsInsideAPicture",
+     fixture("{\\rtf1 {\\pict " + repeated("{\\pict ", 50000) + "}текст}"), QString()},
+    {"HugeBin", fixture("{\\rtf1 до\\bin99999999999 abc}"), QStringLiteral("до")},
+    {"HugeBinInSkippedGroup", fixture("{\\rtf1 {\\*\\x \\bin2147483647 }}"), QString()},
+    {"NegativeBin", fixture("{\\rtf1 {\\pict\\bin-5 abc}текст}"), QStringLiteral("текст")},
+    {"BinHidingBraces", fixture("{\\rtf1 {\\*\\objdata \\bin4 }}}}}текст}"),
+     QStringLiteral("текст")},
+    {"BadHexInText", fixture("{\\rtf1 a\\'zzb\\'4 c\\'}"), QStringLiteral("azzb")},
+    {"BadHexInPicture", fixture("{\\rtf1 {\\pict\\pngblip zz89 50 4g 4e xx}текст}"),
+     QStringLiteral("текст")},
+    {"TruncatedAfterBackslash", fixture("{\\rtf1 текст\\"), QStringLiteral("текст")},
+    {"TruncatedHex", fixture("{\\rtf1 текст\\'4"), QStringLiteral("текст")},
+    {"TruncatedWord", fixture("{\\rtf1 текст\\pard\\li-"), QStringLiteral("текст")},
+    {"BogusUnicode",
+     fixture("{\\rtf1 \\u99999999999?\\u-99999?\\u?\\u0 \\u65535?\\u-1?\\u8232?\\u8233?\\u65532?"
+             "\\u64976?текст}"),
+     QStringLiteral("текст")},
+    {"HugeUnicodeSkip", fixture("{\\rtf1 {\\uc999999999\\u1046 abc} текст}"),
+     QStringLiteral("текст")},
+    {"NegativeUnicodeSkip", fixture("{\\rtf1 \\uc-5\\u1046 text}"), QStringLiteral("Жtext")},
+    {"MissingTables", fixture("{\\rtf1 \\f5\\cf7\\highlight9\\cb3\\chcbpat1 текст}"),
+     QStringLiteral("текст")},
+    {"ColourTableWithoutEntries", fixture("{\\rtf1{\\colortbl}\\cf1 текст}"),
+     QStringLiteral("текст")},
+    {"FontTableWithoutNames",
+     fixture("{\\rtf1{\\fonttbl{\\f0}{\\f1\\fcharset204}\\f2;}\\f1 текст}"),
+     QStringLiteral("текст")},
+    {"NegativeAndHugeSizes",
+     fixture("{\\rtf1 \\fs-20\\fs0\\fs99999999999\\li-99999999\\ri99999999999\\fi-2147483648"
+             "\\picwgoal-5 текст}"),
+     QStringLiteral("текст")},
+    {"NegativePictureSizes",
+     fixture("{\\rtf1 {\\pict\\pngblip\\picw-5\\pich-7\\picwgoal-100\\pichgoal0\\picscalex-50"
+             "\\picscaley99999 00}текст}"),
+     QStringLiteral("текст")},
+    {"HugeBitmapHeader", fixture("{\\rtf1 {\\pict\\dibitmap0 " + hugeDibHex() + "}текст}"),
+     QStringLiteral("текст")},
+    {"MetafileWithLyingRecordSizes",
+     fixture("{\\rtf1 {\\pict\\wmetafile8 0100090000030000000000000000ffffff7f410b}текст}"),
+     QStringLiteral("текст")},
+    {"NulBytesInText", fixture(QByteArray("{\\rtf1 а\0б\0\0в}", 17)), QString()},
+    {"ControlWordLongerThanAllowed",
+     fixture("{\\rtf1 \\" + repeated("a", 100000) + "123456789012345 текст}"),
+     QStringLiteral("текст")},
+    {"OnlyTheHeader", fixture("{\\rtf"), QString()},
+    {"SkipDestinationInTheRootGroup", fixture("{\\rtf1\\stylesheet текст}"),
+     QStringLiteral("текст")},
+    {"HeaderInsideAHeader", fixture("{\\rtf1 {\\header {\\footer a}b}текст}"),
+     QStringLiteral("текст")},
+    {"UnknownCodePages",
+     fixture("{\\rtf1\\ansi\\ansicpg37\\'c1 {\\fonttbl{\\f0\\cpg99999 x;}}\\f0 текст}"),
+     QStringLiteral("текст")},
+    {"ManyParagraphMarks", fixture("{\\rtf1 " + repeated("\\par", 20000) + "текст}"),
+     QStringLiteral("текст")},
+};
+
+class RtfMalformed : public testing::TestWithParam<MalformedCase>
+{ };
+
+TEST_P(RtfMalformed, IsReadWithoutHarm)
+{
+    QTextDocument document;
+    QString error;
+    ASSERT_TRUE(rtf::read(GetParam().rtf, document, &error)) << error.toStdString();
+    EXPECT_TRUE(document.toPlainText().contains(GetParam().contains))
+        << document.toPlainText().toStdString();
+    // Whatever was read can be written and read again.
+    QTextDocument again;
+    ASSERT_TRUE(rtf::read(rtf::write(document), again));
+    EXPECT_EQ(again.toPlainText(), document.toPlainText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RtfMalformed, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<MalformedCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

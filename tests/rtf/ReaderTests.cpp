@@ -1,0 +1,467 @@
+// What real producers write and a naive reader gets wrong, each in a small fixture.
+
+#include "RtfTestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <ostream>
+
+namespace {
+
+using rtf_test::fixture;
+using rtf_test::formatAt;
+using rtf_test::readDocument;
+using rtf_test::textOf;
+
+struct TextCase
+{
+    const char *name;
+    QByteArray rtf;
+    QString text; // paragraphs joined by '\n'
+};
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const TextCase kTextCases[] = {
+    {"HexInDeclaredCodePage", fixture(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})"),
+     QStringLiteral("Привет")},
+    {"FontCharsetOverridesAnsiCodePage",
+     fixture(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fswiss Arial;}{\f1\fnil\fcharset204 Arial;}})"
+             R"(\f0 caf\'e9 \f1 \'cf\'f0\'e8\'e2\'e5\'f2})"),
+     QStringLiteral("café Привет")},
+    {"RawEightBitBytes",
+     "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Times;}}\\f0 \xcf\xf0\xe8\xe2\xe5"
+     "\xf2, \xec\xe8\xf0!}",
+     QStringLiteral("Привет, мир!")},
+    {"CodePageOfTheFontTable",
+     fixture(R"({\rtf1\ansi{\fonttbl{\f0\cpg1253 Greek;}}\f0 \'e1\'e2\'e3})"),
+     QStringLiteral("αβγ")},
+    {"UnicodeWithQuestionMarkFallback", fixture(R"({\rtf1\uc1 \u1055?\u1088?\u1080?})"),
+     QStringLiteral("При")},
+    {"UnicodeWithHexFallback", fixture(R"({\rtf1\ansi\ansicpg1251\uc1\u1046\'c6\u1105\'b8})"),
+     QStringLiteral("Жё")},
+    {"UnicodeSkipCounts", fixture(R"({\rtf1\uc2\u1046\'c6\'c6 a{\uc0\u1046 b}\u1046 xyc})"),
+     QStringLiteral("Ж aЖbЖc")},
+    {"SurrogatePair", fixture(R"({\rtf1\uc1\u-10179?\u-8704? !})"), QStringLiteral("😀 !")},
+    {"LoneSurrogateReplaced", fixture(R"({\rtf1\uc1 a\u-10179?b})"), QStringLiteral("a\uFFFDb")},
+    {"Utf8CodePage", fixture(R"({\rtf1\ansi\ansicpg65001 \'d0\'96\'d1\'91})"),
+     QStringLiteral("Жё")},
+    {"ShiftJisDoubleBytes", fixture(R"({\rtf1\ansi\ansicpg932 \'82\'a0\'93\'fa})"),
+     QStringLiteral("あ日")},
+    {"ShiftJisTrailByteIsAscii",
+     fixture(R"({\rtf1\ansi{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'83\'5c})"),
+     QStringLiteral("ソ")},
+    {"MacRoman", fixture(R"({\rtf1\mac \'8a\'9a})"), QStringLiteral("äö")},
+    {"ParBeforeClosingBraceAddsNoParagraph", fixture(R"({\rtf1 один\par два\par})"),
+     QStringLiteral("один\nдва")},
+    {"ParInNestedGroupAtTheEnd", fixture(R"({\rtf1 {\b один\par}})"), QStringLiteral("один")},
+    {"EmptyParagraphBeforeTheEndStays", fixture(R"({\rtf1 один\par\par})"),
+     QStringLiteral("один\n")},
+    {"LineTabAndSpecialCharacters",
+     fixture(
+         R"({\rtf1 a\line b\tab c\emdash d\endash e\bullet\lquote f\rquote\ldblquote g\rdblquote})"),
+     QStringLiteral("a\u2028b\tc—d–e•‘f’“g”")},
+    {"EscapedSymbols", fixture(R"({\rtf1 \\ \{ \} a\~b c\-d e\_f})"),
+     QStringLiteral("\\ { } a\u00A0b c\u00ADd e\u2011f")},
+    {"BackslashLineEndIsPar", "{\\rtf1 one\\\r\ntwo}", QStringLiteral("one\ntwo")},
+    {"TablesAsTabsAndParagraphs",
+     fixture(R"({\rtf1 \trowd\cellx1000\cellx2000\cellx3000 \intbl a\cell b\cell c\cell\row)"
+             R"(\trowd\cellx1000\cellx2000\cellx3000 \intbl \cell\cell f\cell\row после})"),
+     QStringLiteral("a\tb\tc\n\t\tf\nпосле")},
+    {"FieldResultKeptInstructionsDropped",
+     fixture(
+         R"({\rtf1 см. {\field{\*\fldinst HYPERLINK "http://example.org"}{\fldrslt ссылку}} здесь})"),
+     QStringLiteral("см. ссылку здесь")},
+    {"KnownAndStarredDestinationsSkipped",
+     fixture(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Заголовок}}{\*\generator Кто-то;})"
+             R"({\*\unknownthing {\nested text}}{\footnote сноска}видимый})"),
+     QStringLiteral("видимый")},
+    {"StarAfterOtherWordsIsNoDestination", fixture(R"({\rtf1 {\b0\*\cs7 The quick fox}})"),
+     QStringLiteral("The quick fox")},
+    {"UnknownDestinationWithoutStarKeepsItsText", fixture(R"({\rtf1 {\madeupword текст}})"),
+     QStringLiteral("текст")},
+    {"UnicodePartOfUpr", fixture(R"({\rtf1 {\upr{ANSI version}{\*\ud{Юникод}}}})"),
+     QStringLiteral("Юникод")},
+    {"HiddenTextDropped", fixture(R"({\rtf1 {\v скрытый }видимый})"), QStringLiteral("видимый")},
+    {"HeaderLeftOutOfTheBody", fixture(R"({\rtf1 {\header колонтитул\par}тело})"),
+     QStringLiteral("тело")},
+    {"HeaderShownWhenTheBodyIsEmpty", fixture(R"({\rtf1 {\header колонтитул\par вторая\par}\par})"),
+     QStringLiteral("колонтитул\nвторая")},
+    {"RichEditBulletText",
+     fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+             R"({\pntext\f1\'B7\tab}{\*\pn\pnlvlblt{\pntxtb\'B7}}пункт\par})"),
+     QStringLiteral("·\tпункт")},
+    {"PageAndSectionBreaks", fixture(R"({\rtf1 a\page b\sect c\par\page d})"),
+     QStringLiteral("a\nb\nc\nd")},
+    {"DataAfterTheLastBraceIgnored", fixture(R"({\rtf1 текст}мусор)"), QStringLiteral("текст")},
+    {"LeadingBomAndBlanks", "\xEF\xBB\xBF \r\n{\\rtf1 a}", QStringLiteral("a")},
+};
+
+class RtfReaderText : public testing::TestWithParam<TextCase>
+{ };
+
+TEST_P(RtfReaderText, ReadsTheText)
+{
+    const auto document = readDocument(GetParam().rtf);
+    EXPECT_EQ(textOf(*document), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Producers, RtfReaderText, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(RtfReader, ReadsBackgroundColourInAllThreeForms)
+{
+    const auto document = readDocument(fixture(
+        R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green255\blue255;\red0\green0\blue255;})"
+        R"({\highlight2 подсветка}{\chcbpat2 заливка}{\cb2 фон}{\cb3\highlight2 оба})"
+        R"({\cf1\highlight0 нет}})"));
+    for (const QString &text : {QStringLiteral("подсветка"), QStringLiteral("заливка"),
+                                QStringLiteral("фон"), QStringLiteral("оба")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(formatAt(*document, text).background().color(), QColor(0, 255, 255));
+    }
+    const QTextCharFormat none = formatAt(*document, QStringLiteral("нет"));
+    EXPECT_FALSE(none.hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_EQ(none.foreground().color(), QColor(255, 0, 0));
+}
+
+TEST(RtfReader, ReadsCharacterAndParagraphFormatting)
+{
+    const auto document = readDocument(
+        fixture(R"({\rtf1\ansi\deff1{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss Arial;}})"
+                R"(\pard\qc\li720\ri360\fi360 {\b\i\ul\strike\f0\fs36 всё}\par)"
+                R"(\pard\qr обычный {\b жирный\b0  снова\ulnone}\par)"
+                R"(\pard\qj\plain по ширине})"));
+    const QTextCharFormat all = formatAt(*document, QStringLiteral("всё"));
+    EXPECT_EQ(all.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(all.fontItalic());
+    EXPECT_TRUE(all.fontUnderline());
+    EXPECT_TRUE(all.fontStrikeOut());
+    EXPECT_EQ(rtf_test::familyOf(all), QStringLiteral("Times New Roman"));
+    EXPECT_DOUBLE_EQ(all.fontPointSize(), 18);
+    const QTextCharFormat normal = formatAt(*document, QStringLiteral("обычный"));
+    EXPECT_EQ(rtf_test::familyOf(normal), QStringLiteral("Arial")) << "\\deff1";
+    EXPECT_DOUBLE_EQ(normal.fontPointSize(), 12);
+    EXPECT_EQ(normal.fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(*document, QStringLiteral("снова")).fontWeight(), QFont::Normal);
+
+    const QTextBlock first = document->begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(first.blockFormat().leftMargin(), 48);
+    EXPECT_DOUBLE_EQ(first.blockFormat().rightMargin(), 24);
+    EXPECT_DOUBLE_EQ(first.blockFormat().textIndent(), 24);
+    EXPECT_EQ(first.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(first.next().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignJustify);
+}
+
+TEST(RtfReader, KeepsFontNamesTheMachineLacks)
+{
+    const auto document = readDocument(fixture(
+        R"({\rtf1{\fonttbl{\f0\fnil\fcharset204 Microsoft Sans Serif;}{\f1 Шрифт;}}\f0 а\f1 б})"));
+    const QTextCharFormat format = formatAt(*document, QStringLiteral("а"));
+    EXPECT_EQ(rtf_test::familyOf(format), QStringLiteral("Microsoft Sans Serif"));
+    EXPECT_EQ(format.font().family(), QStringLiteral("Microsoft Sans Serif"));
+    EXPECT_TRUE(rtf::write(*document).contains("Microsoft Sans Serif;"));
+}
+
+TEST(RtfReader, ClampsIndentsIntoTheMargin)
+{
+    const auto document = readDocument(fixture(
+        R"({\rtf1 \pard\li300\fi-900 выступ\par\pard\li-600\ri-30 влево\par\pard\fi-200 строка})"));
+    QTextBlock block = document->begin();
+    EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), 20);
+    EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), -20);
+    block = block.next();
+    EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), 0);
+    EXPECT_DOUBLE_EQ(block.blockFormat().rightMargin(), 0);
+    block = block.next();
+    EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 0);
+}
+
+TEST(RtfReader, MissingTableEntriesFallBackToDefaults)
+{
+    const auto document = readDocument(fixture(
+        R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}\f7\cf9\highlight5\fs0 текст})"));
+    EXPECT_EQ(textOf(*document), QStringLiteral("текст"));
+    const QTextCharFormat format = formatAt(*document, QStringLiteral("текст"));
+    EXPECT_FALSE(format.hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_FALSE(format.hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_EQ(rtf_test::familyOf(format), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(format.fontPointSize(), 12);
+}
+
+TEST(RtfReader, ReplacesTheWholeDocumentAndClearsItsModifiedMark)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("старый текст\nещё"));
+    document.setModified(true);
+    ASSERT_TRUE(rtf::read(fixture(R"({\rtf1 новый})"), document));
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("новый"));
+    EXPECT_FALSE(document.isModified());
+}
+
+struct NotRtfCase
+{
+    const char *name;
+    QByteArray data;
+};
+
+void PrintTo(const NotRtfCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RtfReaderRejects : public testing::TestWithParam<NotRtfCase>
+{ };
+
+TEST_P(RtfReaderRejects, AFileThatIsNotRtfAndLeavesTheDocument)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("мой текст"));
+    document.setModified(true);
+    QString error;
+    EXPECT_FALSE(rtf::read(GetParam().data, document, &error));
+    EXPECT_EQ(error, QStringLiteral("Файл не является документом RTF, его нельзя открыть."));
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("мой текст"));
+    EXPECT_TRUE(document.isModified());
+    EXPECT_FALSE(rtf::read(GetParam().data, document)) << "no message wanted: still refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RtfReaderRejects,
+    testing::Values(NotRtfCase{"Empty", QByteArray()},
+                    NotRtfCase{"PlainText",
+                               QByteArrayLiteral("Просто текст, сохранённый как .rtf")},
+                    NotRtfCase{"AlmostRtf", QByteArrayLiteral("{\\rtx1 text}")},
+                    NotRtfCase{"BraceOnly", QByteArrayLiteral("{")},
+                    NotRtfCase{"Html", QByteArrayLiteral("<html><body>{\\rtf1}</body></html>")},
+                    NotRtfCase{"Png", QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR")},
+                    NotRtfCase{"Utf16Rtf", QByteArray("\xFF\xFE{\0\\\0r\0t\0f\0", 12)}),
+    [](const testing::TestParamInfo<NotRtfCase> &info) { return std::string(info.param.name); });
+
+// Pictures in the shapes real producers wrap them in.
+
+QByteArray pngBytes(const QColor &color, QSize size = QSize(4, 3))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray jpegBytes(const QColor &color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// A 2 × 2, 24-bit DIB: blue, green (bottom row), red, white (top row).
+QByteArray dibBytes()
+{
+    QByteArray dib;
+    auto put32 = [&dib](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            dib += char((v >> (8 * i)) & 0xFF);
+        }
+    };
+    auto put16 = [&dib](quint16 v) {
+        dib += char(v & 0xFF);
+        dib += char(v >> 8);
+    };
+    put32(40);
+    put32(2);
+    put32(2);
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(16);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    dib += QByteArray("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8); // BGR blue, green, padding
+    dib += QByteArray("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8); // red, white, padding
+    return dib;
+}
+
+// A metafile as the rich-edit control writes a pasted bitmap: one META_DIBSTRETCHBLT record.
+QByteArray wmfWithDib()
+{
+    const QByteArray dib = dibBytes();
+    QByteArray record;
+    auto put32 = [&record](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            record += char((v >> (8 * i)) & 0xFF);
+        }
+    };
+    auto put16 = [&record](quint16 v) {
+        record += char(v & 0xFF);
+        record += char(v >> 8);
+    };
+    put32(quint32((26 + dib.size()) / 2));
+    put16(0x0B41);
+    put32(0x00CC0020); // SRCCOPY
+    for (int i = 0; i < 8; ++i) {
+        put16(2);
+    }
+    record += dib;
+    QByteArray wmf;
+    auto w16 = [&wmf](quint16 v) {
+        wmf += char(v & 0xFF);
+        wmf += char(v >> 8);
+    };
+    w16(1);
+    w16(9);
+    w16(0x0300);
+    const quint32 total = quint32((18 + record.size() + 6) / 2);
+    w16(total & 0xFFFF);
+    w16(total >> 16);
+    w16(0);
+    w16(quint16(record.size() / 2));
+    w16(0);
+    w16(0);
+    wmf += record;
+    wmf += QByteArray("\x03\x00\x00\x00\x00\x00", 6); // META_EOF
+    return wmf;
+}
+
+QImage pictureOf(const QTextDocument &document, int *count = nullptr)
+{
+    QImage image;
+    int pictures = 0;
+    for (const auto &fragment : rtf_test::fragmentsOf(document)) {
+        if (fragment.format.isImageFormat()) {
+            pictures += int(fragment.text.size());
+            const QVariant resource = document.resource(
+                QTextDocument::ImageResource, QUrl(fragment.format.toImageFormat().name()));
+            image = QImage::fromData(resource.toByteArray());
+        }
+    }
+    if (count) {
+        *count = pictures;
+    }
+    return image;
+}
+
+struct PictureCase
+{
+    const char *name;
+    QByteArray rtf;
+    QColor color; // of the top-left pixel of the one picture expected
+};
+
+void PrintTo(const PictureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray hex(const QByteArray &data)
+{
+    return data.toHex();
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+class RtfReaderPictures : public testing::TestWithParam<PictureCase>
+{ };
+
+TEST_P(RtfReaderPictures, TakesExactlyOnePicture)
+{
+    const auto document = readDocument(GetParam().rtf);
+    int count = 0;
+    const QImage image = pictureOf(*document, &count);
+    EXPECT_EQ(count, 1);
+    ASSERT_FALSE(image.isNull());
+    const QColor pixel = image.pixelColor(0, 0);
+    EXPECT_NEAR(pixel.red(), GetParam().color.red(), 10);
+    EXPECT_NEAR(pixel.green(), GetParam().color.green(), 10);
+    EXPECT_NEAR(pixel.blue(), GetParam().color.blue(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Producers, RtfReaderPictures,
+    testing::Values(
+        PictureCase{"PlainPngBlip",
+                    "{\\rtf1 {\\pict\\pngblip\\picw4\\pich3 " + hex(pngBytes(kRed)) + "}}", kRed},
+        PictureCase{"ShapePictureWithItsTwin",
+                    "{\\rtf1 {\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip "
+                        + hex(pngBytes(kRed)) + "}}{\\nonshppict{\\pict\\wmetafile8 "
+                        + hex(wmfWithDib()) + "}}}",
+                    kRed},
+        PictureCase{"ShapeInstructionsPictureProperty",
+                    "{\\rtf1 {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 75}}"
+                    "{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip "
+                        + hex(pngBytes(kBlue)) + "}}}{\\sp{\\sn pib}{\\sv {\\pict\\jpegblip "
+                        + hex(jpegBytes(kRed)) + "}}}}{\\shprslt{\\pict\\pngblip "
+                        + hex(pngBytes(kBlue)) + "}}}}",
+                    kRed},
+        PictureCase{"ShapeResultWhenTheShapeHasNoPicture",
+                    "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}"
+                    "{\\shprslt{\\pict\\pngblip "
+                        + hex(pngBytes(kBlue)) + "}}}}",
+                    kBlue},
+        PictureCase{"MetafileCarryingABitmap",
+                    "{\\rtf1 {\\pict\\wmetafile8\\picw53\\pich53\\picwgoal30\\pichgoal30 "
+                        + hex(wmfWithDib()) + "}}",
+                    kRed},
+        PictureCase{"DeviceIndependentBitmap",
+                    "{\\rtf1 {\\pict\\dibitmap0\\picw2\\pich2 " + hex(dibBytes()) + "}}", kRed},
+        PictureCase{"JpegLabelledPng", "{\\rtf1 {\\pict\\pngblip " + hex(jpegBytes(kBlue)) + "}}",
+                    kBlue},
+        PictureCase{"PngLabelledMetafile",
+                    "{\\rtf1 {\\pict\\wmetafile8 " + hex(pngBytes(kBlue)) + "}}", kBlue},
+        PictureCase{"BinaryData",
+                    "{\\rtf1 {\\pict\\pngblip\\bin" + QByteArray::number(pngBytes(kRed).size())
+                        + " " + pngBytes(kRed) + "}}",
+                    kRed},
+        PictureCase{"HexWithLineBreaksAndJunk",
+                    "{\\rtf1 {\\pict\\pngblip\r\n"
+                        + hex(pngBytes(kRed)).insert(10, "\r\n").insert(30, " \t") + "}}",
+                    kRed},
+        PictureCase{"ObjectResultPicture",
+                    "{\\rtf1 {\\object\\objemb{\\*\\objclass PBrush}{\\*\\objdata 0105000002}"
+                    "{\\result{\\pict\\wmetafile8 "
+                        + hex(wmfWithDib()) + "}}}}",
+                    kRed}),
+    [](const testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.name); });
+
+TEST(RtfReader, PictureSizeFromGoalAndScale)
+{
+    const auto document = readDocument("{\\rtf1 {\\pict\\pngblip\\picwgoal1500\\pichgoal750"
+                                       "\\picscalex50\\picscaley200 "
+                                       + hex(pngBytes(kRed)) + "}}");
+    const auto fragments = rtf_test::fragmentsOf(*document);
+    ASSERT_EQ(fragments.size(), 1u);
+    const QTextImageFormat image = fragments[0].format.toImageFormat();
+    EXPECT_DOUBLE_EQ(image.width(), 50);
+    EXPECT_DOUBLE_EQ(image.height(), 100);
+}
+
+TEST(RtfReader, UndecodablePicturesAreDropped)
+{
+    const auto document = readDocument(
+        fixture("{\\rtf1 до{\\pict\\pngblip 89504e470d0a1a0a0000}{\\pict\\emfblip 0100}"
+                "{\\pict\\wmetafile8 0100090000}{\\pict\\macpict 1234}после}"));
+    EXPECT_EQ(textOf(*document), QStringLiteral("допосле"));
+}
+
+} // namespace
