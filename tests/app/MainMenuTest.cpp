@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testing_support::expectScriptDone;
 using testing_support::TestServices;
 using toolkit::Answer;
 using toolkit::Application;
