@@ -36,6 +36,8 @@ struct FileRequest
     QString filter;
     int filterIndex = 1;
     QString fileName; // proposed name; the chosen path after OK
+    // The process's current folder is put back after the dialog; otherwise it becomes the chosen
+    // file's folder.
     bool restoreDirectory = false;
     // The open dialog's file-OK check: false keeps the dialog open.
     std::function<bool(const QString &)> fileOk;
@@ -87,6 +89,12 @@ QString extensionForFilter(const QString &filter, int filterIndex);
 // name has none.
 QString withDefaultExtension(const QString &name, const QString &filter, int filterIndex);
 
+// The real dialogs. Each is owned by owner() and carries the always-on-top hint when its owner
+// does, so that no box opens behind the always-on-top windows. File dialogs are Qt's own
+// (non-native) dialogs, the same on every desktop; they start in the folder of the proposed name,
+// else in the folder confirmed last. The save dialog adds the chosen type's extension to a name
+// typed without one and asks before replacing a file. The font dialog is Qt's with a colour
+// choice added.
 class QtDialogs final : public Dialogs
 {
 public:
@@ -96,8 +104,16 @@ public:
     std::optional<FontChoice> pickFont(const FontRequest &request) override;
     std::optional<QColor> pickColor() override;
 
-    // The parent for a box: the active window, else the top-most visible window.
+    // The parent for a box: the active modal dialog or window, else the top-most visible window
+    // (an always-on-top one first, else the one made last).
     static QWidget *owner();
+    // Gives a dialog about to be shown the always-on-top hint when its owner has it.
+    static void placeAbove(QWidget *dialog, QWidget *owner);
+
+private:
+    std::optional<QString> runFileDialog(FileRequest &request, bool save);
+
+    QString m_lastDirectory;
 };
 
 } // namespace toolkit

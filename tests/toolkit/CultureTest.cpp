@@ -3,6 +3,8 @@
 
 #include "toolkit/Culture.h"
 
+#include "tests/support/TestServices.h" // readable texts in failures
+
 #include <gtest/gtest.h>
 
 #include <cmath>
