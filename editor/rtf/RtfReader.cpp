@@ -72,6 +72,31 @@ struct ParaState
     int left = 0; // twips
     int right = 0;
     int first = 0;
+
+    bool operator==(const ParaState &) const = default;
+};
+
+// Documents use few distinct formats: each is made once and shared by its runs.
+struct StateHash
+{
+    std::size_t operator()(const CharState &s) const noexcept
+    {
+        std::size_t h = std::hash<int>()(s.font);
+        for (const int part : {s.halfPoints, s.fore, s.highlight, s.shading, s.back,
+                               int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2
+                                   | int(s.strike) << 3 | int(s.hidden) << 4 | s.vertical << 5}) {
+            h = h * 1000003 ^ std::hash<int>()(part);
+        }
+        return h;
+    }
+    std::size_t operator()(const ParaState &s) const noexcept
+    {
+        std::size_t h = std::hash<int>()(int(s.align));
+        for (const int part : {s.left, s.right, s.first}) {
+            h = h * 1000003 ^ std::hash<int>()(part);
+        }
+        return h;
+    }
 };
 
 struct State
@@ -1142,14 +1167,20 @@ void Reader::text(std::string_view bytes)
             return;
         }
         if (m_runSingleByte) {
-            for (const char c : bytes) {
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte < 0x80) {
-                    if (byte >= 0x20 || byte == '\t') {
-                        m_runText += QLatin1Char(c);
-                    }
-                } else {
-                    m_runText += m_decoder.byteToChar(m_runCodePage, byte);
+            // Printable ASCII, most of any file, is appended a span at a time.
+            const char *p = bytes.data();
+            const char *end = p + bytes.size();
+            while (p < end) {
+                const char *start = p;
+                while (p < end && static_cast<unsigned char>(*p) >= 0x20
+                       && static_cast<unsigned char>(*p) < 0x80) {
+                    ++p;
+                }
+                if (p > start) {
+                    m_runText.append(QLatin1String(start, p - start));
+                }
+                if (p < end) {
+                    appendByte(static_cast<unsigned char>(*p++));
                 }
             }
         } else {
@@ -1456,12 +1487,25 @@ void Reader::build(QTextDocument &document) const
                             .arg(picture.jpeg ? QStringLiteral("jpg") : QStringLiteral("png")));
         document.addResource(QTextDocument::ImageResource, QUrl(names.back()), picture.encoded);
     }
+    std::unordered_map<CharState, QTextCharFormat, StateHash> charFormats;
+    std::unordered_map<ParaState, QTextBlockFormat, StateHash> blockFormats;
+    auto charFormatOf = [&](const CharState &state) -> const QTextCharFormat & {
+        auto found = charFormats.find(state);
+        if (found == charFormats.end()) {
+            found = charFormats.emplace(state, charFormat(state)).first;
+        }
+        return found->second;
+    };
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     bool first = true;
     for (const Paragraph &paragraph : m_paragraphs) {
-        const QTextBlockFormat block = blockFormat(paragraph.para);
-        const QTextCharFormat end = charFormat(paragraph.end);
+        auto foundBlock = blockFormats.find(paragraph.para);
+        if (foundBlock == blockFormats.end()) {
+            foundBlock = blockFormats.emplace(paragraph.para, blockFormat(paragraph.para)).first;
+        }
+        const QTextBlockFormat &block = foundBlock->second;
+        const QTextCharFormat &end = charFormatOf(paragraph.end);
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(end);
@@ -1473,13 +1517,13 @@ void Reader::build(QTextDocument &document) const
             if (run.picture >= 0) {
                 const Picture &picture = m_pictures[std::size_t(run.picture)];
                 QTextImageFormat image;
-                image.merge(charFormat(run.ch));
+                image.merge(charFormatOf(run.ch));
                 image.setName(names[std::size_t(run.picture)]);
                 image.setWidth(picture.display.width());
                 image.setHeight(picture.display.height());
                 cursor.insertImage(image);
             } else {
-                cursor.insertText(run.text, charFormat(run.ch));
+                cursor.insertText(run.text, charFormatOf(run.ch));
             }
         }
     }

@@ -90,6 +90,7 @@ class Writer
 public:
     explicit Writer(const QTextDocument &document)
         : m_document(document)
+        , m_formats(document.allFormats())
     {
         m_defaultFont = document.defaultFont();
         fontIndex(m_defaultFont.family());
@@ -99,19 +100,22 @@ public:
 
 private:
     void block(const QTextBlock &block);
+    void characterFormat(int formatIndex);
     void characterFormat(const QTextCharFormat &format);
-    void text(const QString &text);
+    void text(QStringView text);
     void picture(const QTextImageFormat &format);
     void number(const char *word, long long value);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
 
     const QTextDocument &m_document;
+    const QList<QTextFormat> m_formats;
     QFont m_defaultFont;
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;
     QList<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
+    QList<QByteArray> m_formatWords; // by the document's format index
     QByteArray m_out;
 };
 
@@ -203,33 +207,56 @@ void Writer::block(const QTextBlock &block)
     }
     m_out += ' ';
     bool empty = true;
+    const QString blockText = block.text();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) {
             continue;
         }
         empty = false;
-        const QTextCharFormat charFormat = fragment.charFormat();
+        const int formatIndex = fragment.charFormatIndex();
+        const QTextCharFormat charFormat = m_formats.value(formatIndex).toCharFormat();
         if (charFormat.isImageFormat()) {
-            for (qsizetype i = 0; i < fragment.length(); ++i) {
+            for (int i = 0; i < fragment.length(); ++i) {
                 picture(charFormat.toImageFormat());
             }
             continue;
         }
         m_out += '{';
-        characterFormat(charFormat);
+        characterFormat(formatIndex);
         m_out += ' ';
-        text(fragment.text());
+        text(QStringView(blockText).mid(fragment.position() - block.position(), fragment.length()));
         m_out += '}';
     }
     if (empty) {
         // An empty paragraph keeps its font size, which sets the height of its line.
         m_out += '{';
-        characterFormat(block.charFormat());
+        characterFormat(block.charFormatIndex());
         m_out += "\\par}\r\n";
     } else {
         m_out += "\\par\r\n";
     }
+}
+
+void Writer::characterFormat(int formatIndex)
+{
+    // A document has few formats and many runs: each format's words are made once.
+    if (formatIndex >= 0 && formatIndex < m_formatWords.size()
+        && !m_formatWords[formatIndex].isEmpty()) {
+        m_out += m_formatWords[formatIndex];
+        return;
+    }
+    QByteArray words;
+    std::swap(words, m_out);
+    characterFormat(m_formats.value(formatIndex).toCharFormat());
+    std::swap(words, m_out);
+    if (formatIndex >= 0 && formatIndex < 1000000) {
+        if (formatIndex >= m_formatWords.size()) {
+            m_formatWords.resize(formatIndex + 1);
+        }
+        m_formatWords[formatIndex] = words;
+    }
+    m_out += words;
 }
 
 void Writer::characterFormat(const QTextCharFormat &format)
@@ -300,7 +327,7 @@ void Writer::characterFormat(const QTextCharFormat &format)
     }
 }
 
-void Writer::text(const QString &text)
+void Writer::text(QStringView text)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
