@@ -89,6 +89,7 @@ void MyForm::InitializeComponent()
                                 bool italic, QRect design) {
         button = new QPushButton(caption, client);
         button->setObjectName(QString::fromUtf8(name));
+        button->setAccessibleName(caption);
         button->setFont(sansSerif(11.89565, true, italic));
         button->setGeometry(design.translated(0, -menuHeight));
         button->setAutoFillBackground(true);

@@ -1,0 +1,68 @@
+#pragma once
+
+// Keyboard and accessibility checks for window tests: the controls the Tab key reaches, in
+// order, and the name a screen reader announces for each.
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace testing_support {
+
+// The widgets Tab visits in window, in order, from the first one: visible, enabled widgets whose
+// focus policy takes Tab, following the focus chain that setTabOrder arranges.
+inline QList<QWidget *> tabOrder(QWidget *window)
+{
+    QList<QWidget *> order;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
+            && w->window() == window && !order.contains(w)) {
+            order << w;
+        }
+    }
+    return order;
+}
+
+inline QStringList objectNames(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (const QWidget *w : widgets) {
+        names << w->objectName();
+    }
+    return names;
+}
+
+// What assistive technology reads as the control's name.
+inline QString accessibleName(QObject *object)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
+    return interface ? interface->text(QAccessible::Name) : QString();
+}
+
+// Presses Tab (or Shift+Tab) on the focused widget and returns the widget that has the focus.
+inline QWidget *pressTab(bool backwards = false)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused) {
+        return nullptr;
+    }
+    QTest::keyClick(focused, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+}
+
+// Shows the window and makes it active so that it takes keyboard focus (the offscreen platform
+// activates nothing by itself).
+inline bool showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+} // namespace testing_support
