@@ -241,7 +241,7 @@ bool MyForm1::openDocument(const QString &path)
         m_services.dialogs.message(error);
         return false;
     }
-    richTextBox1->setExtraSelections({});
+    richTextBox1->setFindHighlights({}, editor::findHighlight);
     document.clearUndoRedoStacks();
     document.setModified(false);
     return true;

@@ -89,6 +89,8 @@ void MyForm1::InitializeComponent()
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(u"menuStrip1"_s);
     menuStrip1->setFixedHeight(sy(40));
+    // A Qt menu bar draws every title in its own font: that of two of the three titles.
+    menuStrip1->setFont(makeFont(u"Verdana"_s, 10.8, true));
     menuStrip1->setStyleSheet(u"QMenuBar { background-color: aqua; padding: %1px 0px %1px %2px; }"
                               u"QMenuBar::item { background: transparent; padding: 4px 8px; }"
                               u"QMenuBar::item:selected { background-color: #b0f0ff; }"_s.arg(sy(3))
@@ -253,6 +255,7 @@ void MyForm1::buildMenuBarRow()
 
     button3 = new QPushButton(u"Дата:"_s, menuStrip1);
     button3->setObjectName(u"button3"_s);
+    button3->setFont(font()); // the window's, which the menu bar would not pass on
     button3->setStyleSheet(buttonColours());
     button3->setGeometry(scaled(994, 5, 75, 33));
 

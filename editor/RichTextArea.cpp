@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace editor {
 
@@ -61,6 +64,45 @@ RichTextArea::RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Base));
     setPalette(colours);
+
+    const auto refresh = [this] {
+        showHighlightsInView();
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+    connect(this, &QTextEdit::textChanged, this, refresh);
+}
+
+void RichTextArea::setFindHighlights(const QList<QTextCursor> &ranges, const QColor &colour)
+{
+    m_highlights = ranges;
+    m_highlightColour = colour;
+    showHighlightsInView();
+}
+
+void RichTextArea::showHighlightsInView()
+{
+    if (m_highlights.isEmpty()) {
+        if (!extraSelections().isEmpty()) {
+            setExtraSelections({});
+        }
+        return;
+    }
+    const QRect view = viewport()->rect();
+    const int first = cursorForPosition(view.topLeft()).position();
+    const int last = cursorForPosition(view.bottomRight()).position();
+    auto from = std::lower_bound(
+        m_highlights.cbegin(), m_highlights.cend(), first,
+        [](const QTextCursor &range, int position) { return range.selectionEnd() < position; });
+    QTextCharFormat format;
+    format.setBackground(m_highlightColour);
+    QList<QTextEdit::ExtraSelection> shown;
+    for (; from != m_highlights.cend() && from->selectionStart() <= last; ++from) {
+        if (from->hasSelection()) {
+            shown.append({*from, format});
+        }
+    }
+    setExtraSelections(shown);
 }
 
 void RichTextArea::copyToClipboard()
@@ -179,6 +221,12 @@ void RichTextArea::contextMenuEvent(QContextMenuEvent *event)
     } else {
         event->ignore();
     }
+}
+
+void RichTextArea::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    showHighlightsInView();
 }
 
 void RichTextArea::mouseReleaseEvent(QMouseEvent *event)

@@ -5,7 +5,15 @@
 // pictures dropped or pasted into it (JPEG, BMP and PNG files, or image data) as pictures of
 // the document, which shows a context menu set on it, and which has a selection margin on the
 // left where a click selects the line beside it.
+//
+// It also shows find highlights over the text rather than in it, so that the document, its undo
+// history and its modified mark stay as they were. They are kept as cursors, which follow the
+// user's edits, and only those in view are handed to Qt as extra selections: Qt measures every
+// extra selection it is given, and on a long text with thousands of matches that means shaping
+// every matched paragraph again.
 
+#include <QList>
+#include <QTextCursor>
 #include <QTextEdit>
 
 class QImage;
@@ -37,6 +45,10 @@ public:
     // Width of the selection margin, in pixels.
     void setSelectionMargin(int width);
 
+    // Replaces the find highlights; the ranges must be in document order.
+    void setFindHighlights(const QList<QTextCursor> &ranges, const QColor &colour);
+    const QList<QTextCursor> &findHighlights() const { return m_highlights; }
+
 signals:
     void mouseReleased();
 
@@ -47,13 +59,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString newPictureName();
+    void showHighlightsInView();
 
     toolkit::Clipboard &m_clipboard;
     QMenu *m_contextMenu = nullptr;
     int m_pictureCount = 0;
+    QList<QTextCursor> m_highlights;
+    QColor m_highlightColour;
 };
 
 // Reads a JPEG, BMP or PNG picture, recognised by its content; null for anything else.

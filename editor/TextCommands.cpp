@@ -1,5 +1,7 @@
 #include "editor/TextCommands.h"
 
+#include "editor/RichTextArea.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -89,25 +91,28 @@ QList<qsizetype> findAll(QStringView text, QStringView term)
     return starts;
 }
 
-qsizetype showOccurrences(QTextEdit &area, const QString &term)
+qsizetype showOccurrences(RichTextArea &area, const QString &term)
 {
     QTextDocument *document = area.document();
     // The raw text keeps one character per document position, so its indexes are positions.
     const QList<qsizetype> starts = findAll(document->toRawText(), term);
-    QTextCharFormat format;
-    format.setBackground(findHighlight);
-    QList<QTextEdit::ExtraSelection> highlights;
-    highlights.reserve(starts.size());
+    QList<QTextCursor> ranges;
+    ranges.reserve(starts.size());
+    // Inside an edit block a cursor does not measure its line when it moves, which on a long
+    // text would mean shaping every matched paragraph again. The block changes nothing.
+    QTextCursor batch(document);
+    batch.beginEditBlock();
     for (const qsizetype start : starts) {
-        QTextCursor cursor(document);
-        cursor.setPosition(int(start));
-        cursor.setPosition(int(start + term.size()), QTextCursor::KeepAnchor);
-        highlights.append({cursor, format});
+        QTextCursor range(document);
+        range.setPosition(int(start));
+        range.setPosition(int(start + term.size()), QTextCursor::KeepAnchor);
+        ranges.append(range);
     }
-    area.setExtraSelections(highlights);
-    if (!highlights.isEmpty()) {
-        area.setTextCursor(highlights.constLast().cursor);
+    batch.endEditBlock();
+    if (!ranges.isEmpty()) {
+        area.setTextCursor(ranges.constLast());
     }
+    area.setFindHighlights(ranges, findHighlight);
     return starts.size();
 }
 

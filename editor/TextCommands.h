@@ -4,7 +4,7 @@
 // formatting, paragraph alignment, find and the date stamp. The window's handlers call these;
 // tests call them on a bare QTextEdit.
 //
-// Find shows its matches as the area's extra selections, over the text rather than in it, so the
+// Find shows its matches as the area's highlights, over the text rather than in it, so the
 // document, its undo history and its modified mark stay as they were and the highlights never
 // reach a saved file. A new find replaces the previous one's highlights.
 
@@ -14,6 +14,10 @@
 #include <QStringView>
 
 class QTextEdit;
+
+namespace editor {
+class RichTextArea;
+}
 
 namespace editor {
 
@@ -43,7 +47,7 @@ void alignParagraphs(QTextEdit &area, Qt::Alignment alignment);
 QList<qsizetype> findAll(QStringView text, QStringView term);
 // Highlights every occurrence of `term` in the area (replacing the previous find's highlights)
 // and selects the last one; with none, the selection stays. Returns the number found.
-qsizetype showOccurrences(QTextEdit &area, const QString &term);
+qsizetype showOccurrences(RichTextArea &area, const QString &term);
 
 // "Дата: " and the date text.
 QString dateStamp(const QString &dateText);

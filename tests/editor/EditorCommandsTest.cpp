@@ -4,10 +4,12 @@
 
 #include "tests/editor/EditorFixture.h"
 
+#include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
 #include "tests/support/Keys.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
@@ -35,15 +37,21 @@ protected:
         return colours;
     }
 
-    // The find highlights as (start, length) pairs.
+    // The find highlights as (start, length) pairs; those in view are shown in GreenYellow.
     QList<std::pair<int, int>> highlights() const
     {
+        const auto &area = *window->findChild<editor::RichTextArea *>(u"richTextBox1"_s);
         QList<std::pair<int, int>> found;
-        for (const QTextEdit::ExtraSelection &selection : area().extraSelections()) {
+        for (const QTextCursor &range : area.findHighlights()) {
+            found.append({range.selectionStart(), range.selectionEnd() - range.selectionStart()});
+        }
+        QList<std::pair<int, int>> shown;
+        for (const QTextEdit::ExtraSelection &selection : area.extraSelections()) {
             EXPECT_EQ(selection.format.background().color(), greenYellow);
-            found.append({selection.cursor.selectionStart(),
+            shown.append({selection.cursor.selectionStart(),
                           selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
         }
+        EXPECT_EQ(shown, found) << "a short text is in view as a whole";
         return found;
     }
 
@@ -246,8 +254,9 @@ TEST_F(EditorCommands, FindLeavesTheDocumentAsItWas)
     bold.setFontWeight(QFont::Bold);
     bold.setForeground(Qt::red);
     area().textCursor().mergeCharFormat(bold);
-    document().setModified(false);
     document().clearUndoRedoStacks();
+    document().setModified(false);
+    ASSERT_FALSE(document().isModified());
     const QString before = document().toHtml();
 
     find(u"важный"_s);
@@ -267,6 +276,36 @@ TEST_F(EditorCommands, FindReplacesThePreviousHighlights)
     EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{6, 3}}));
     find(u"жираф"_s);
     EXPECT_TRUE(highlights().isEmpty());
+}
+
+TEST_F(EditorCommands, OnALongTextOnlyTheHighlightsInViewAreHandedToTheArea)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i) {
+        lines << u"строка %1 с меткой"_s.arg(i);
+    }
+    setText(lines.join(u'\n'));
+    find(u"меткой"_s);
+    const auto &area = *window->findChild<editor::RichTextArea *>(u"richTextBox1"_s);
+    ASSERT_EQ(area.findHighlights().size(), 2000);
+    const QList<QTextEdit::ExtraSelection> shown = area.extraSelections();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), 200);
+    EXPECT_EQ(shown.last().cursor.selectionStart(), area.findHighlights().last().selectionStart())
+        << "the view follows the last match, which is selected";
+
+    area.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(area.extraSelections().first().cursor.selectionStart(),
+              area.findHighlights().first().selectionStart());
+}
+
+TEST_F(EditorCommands, HighlightsFollowEdits)
+{
+    setText(u"один кот, два кота"_s);
+    find(u"кот"_s);
+    select(0, 0);
+    testing_support::typeText(&area(), u"ещё "_s);
+    EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{9, 3}, {18, 3}}));
 }
 
 TEST_F(EditorCommands, DateStampAppendsInTheAreasOwnFormatAndKeepsTheRest)

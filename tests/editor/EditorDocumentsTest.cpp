@@ -98,6 +98,15 @@ protected:
 
     bool closeWindow() const { return window->close(); }
 
+    // A drag from another program that ends over the text area.
+    void drop(const QMimeData &data, QPointF at) const
+    {
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area().viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area().viewport(), &drop);
+    }
+
     const toolkit::Message &messageAt(size_t index) const
     {
         return ts.dialogs.transcript().at(index).message;
@@ -151,7 +160,6 @@ TEST_F(EditorDocuments, AFileThatIsNoRtfLeavesTheDocumentAndSaysWhy)
     const QString file = path(u"заметка.txt"_s);
     ASSERT_TRUE(writeFile(file, u"Просто текст, не RTF"_s.toUtf8()));
     writeSample();
-    document().setModified(true);
     const QString before = document().toHtml();
 
     ts.dialogs.chooseFile(file).cancelFile(); // the dialog stays open for another choice
@@ -191,8 +199,7 @@ TEST_F(EditorDocuments, DroppedPictureFileIsSavedAndRestored)
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(picturePath)});
     const QPointF end = area().cursorRect(QTextCursor(&document())).center() + QPointF(400, 0);
-    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(area().viewport(), &drop);
+    drop(dragged, end);
     ASSERT_EQ(document().toPlainText(), u"Фото: "_s + QChar::ObjectReplacementCharacter);
 
     const QString file = path(u"с рисунком.doc"_s);
@@ -206,8 +213,11 @@ TEST_F(EditorDocuments, DroppedPictureFileIsSavedAndRestored)
     const QTextImageFormat image = format.toImageFormat();
     EXPECT_NEAR(image.width(), 64, 1);
     EXPECT_NEAR(image.height(), 48, 1);
-    const QImage restored
-        = document().resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    const QVariant resource = document().resource(QTextDocument::ImageResource, QUrl(image.name()));
+    // A picture resource may be held decoded or as the file's bytes.
+    const QImage restored = resource.userType() == QMetaType::QByteArray
+        ? QImage::fromData(resource.toByteArray())
+        : resource.value<QImage>();
     ASSERT_EQ(restored.size(), QSize(64, 48));
     EXPECT_EQ(restored.pixelColor(10, 10), QColor(0x20, 0x80, 0xe0));
 }
@@ -219,8 +229,7 @@ TEST_F(EditorDocuments, ADroppedFileThatIsNoPictureInsertsNoPicture)
     setText(u"текст"_s);
     QMimeData dragged;
     dragged.setUrls({QUrl::fromLocalFile(file)});
-    QDropEvent drop(QPointF(20, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(area().viewport(), &drop);
+    drop(dragged, QPointF(20, 10));
     EXPECT_FALSE(document().toPlainText().contains(QChar::ObjectReplacementCharacter));
 }
 
@@ -234,7 +243,7 @@ TEST_F(EditorDocuments, ClosingUnmodifiedAsksNothing)
 
 TEST_F(EditorDocuments, ClosingQuestionYesThenCancelledSaveKeepsTheWindowAndEmptiesTheClipboard)
 {
-    setText(u"изменено"_s);
+    type(u"изменено"_s);
     ts.clipboard.setText(u"в буфере"_s);
     ts.dialogs.answer(Answer::Yes).cancelFile();
 
@@ -269,7 +278,7 @@ TEST_F(EditorDocuments, ClosingQuestionYesSavesClearsTheMarkAndCloses)
 
 TEST_F(EditorDocuments, ClosingQuestionFailedSaveKeepsTheWindowAndTheText)
 {
-    setText(u"не потерять"_s);
+    type(u"не потерять"_s);
     ts.dialogs.answer(Answer::Yes).chooseFile(path(u"нет/папки.rtf"_s));
     EXPECT_FALSE(closeWindow());
     EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
@@ -279,7 +288,7 @@ TEST_F(EditorDocuments, ClosingQuestionFailedSaveKeepsTheWindowAndTheText)
 
 TEST_F(EditorDocuments, ClosingQuestionNoClosesAndLeavesTheClipboard)
 {
-    setText(u"бросить"_s);
+    type(u"бросить"_s);
     ts.clipboard.setText(u"в буфере"_s);
     ts.dialogs.answer(Answer::No);
     EXPECT_TRUE(closeWindow());
@@ -288,7 +297,7 @@ TEST_F(EditorDocuments, ClosingQuestionNoClosesAndLeavesTheClipboard)
 
 TEST_F(EditorDocuments, ClosingQuestionCancelRefusesAndEmptiesTheClipboard)
 {
-    setText(u"остаться"_s);
+    type(u"остаться"_s);
     ts.clipboard.setText(u"в буфере"_s);
     ts.dialogs.answer(Answer::Cancel);
     EXPECT_FALSE(closeWindow());
@@ -300,7 +309,7 @@ TEST_F(EditorDocuments, ClosingQuestionUsesTheFilterThatSaveSetLast)
 {
     saveAs(path(u"первый.rtf"_s));
     ts.dialogs.clearTranscript();
-    setText(u"ещё"_s);
+    type(u"ещё"_s);
     ts.dialogs.answer(Answer::Yes).cancelFile();
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(ts.dialogs.transcript().size(), 2u);
@@ -368,7 +377,7 @@ TEST_F(EditorDocuments, ReturnQuestionYesSavesAndClearsTheMark)
 
 TEST_F(EditorDocuments, ReturnQuestionFailedSaveSaysSoAndKeepsTheMark)
 {
-    setText(u"текст"_s);
+    type(u"текст"_s);
     ts.dialogs.answer(Answer::Yes).chooseFile(path(u"нет/папки.rtf"_s));
     trigger(u"возвратВОсновноеМенюToolStripMenuItem"_s);
     EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
@@ -378,7 +387,7 @@ TEST_F(EditorDocuments, ReturnQuestionFailedSaveSaysSoAndKeepsTheMark)
 
 TEST_F(EditorDocuments, ReturnWithoutQuestionKeepsTheMarkForTheExitRequest)
 {
-    setText(u"скрытый текст"_s);
+    type(u"скрытый текст"_s);
     trigger(u"возвратВОсновноеМенюToolStripMenuItem1"_s);
     EXPECT_TRUE(ts.dialogs.transcript().empty());
     ASSERT_EQ(menus.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include "editor/MyForm1.h"
 
+#include "tests/support/Keys.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/Form.h"
 
@@ -69,7 +70,21 @@ protected:
         button->click();
     }
 
-    void setText(const QString &text) const { area().setPlainText(text); }
+    // Text put in place as a file would: nothing marked modified, no formatting carried over.
+    void setText(const QString &text) const
+    {
+        document().setPlainText(text);
+        document().setModified(false);
+    }
+
+    // Text the user types at the end: the document is marked modified.
+    void type(const QString &text) const
+    {
+        QTextCursor cursor(&document());
+        cursor.movePosition(QTextCursor::End);
+        area().setTextCursor(cursor);
+        testing_support::typeText(&area(), text);
+    }
 
     void select(int start, int end) const
     {

@@ -5,6 +5,8 @@
 
 #include "tests/support/TestServices.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -207,6 +209,28 @@ TEST(PrintedLines, SplitAtParagraphAndLineBreaksWithoutPictures)
     cursor.insertText(QString(QChar::LineSeparator) + u"Третья"_s);
     cursor.insertImage(QStringLiteral("missing.png"));
     EXPECT_EQ(editor::printedLines(document), (QStringList{u"Первая"_s, u"Вторая"_s, u"Третья"_s}));
+}
+
+TEST(PageRoutineOnPaper, PrintsThreePagesOfAHundredAndTwentyLinesToPdf)
+{
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i) {
+        lines << QStringLiteral("Строка %1").arg(i);
+    }
+    qint32 line = 0;
+    qint32 character = 0;
+    toolkit::PrintDocument document;
+    document.printPage = [&](toolkit::PageSurface &surface) {
+        return editor::printPage(lines, QFont(QStringLiteral("Verdana"), 12), surface, line,
+                                 character);
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("editor.pdf"));
+    ASSERT_TRUE(toolkit::printToPdf(document, path));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Count 3"));
+    EXPECT_EQ(line, 0);
 }
 
 } // namespace

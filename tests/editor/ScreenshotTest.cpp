@@ -3,7 +3,8 @@
 
 #include "tests/editor/EditorFixture.h"
 
-#include "editor/TextCommands.h"
+#include "editor/RichTextArea.h"
+#include "resources/Resources.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -33,7 +34,10 @@ TEST_F(EditorWindow, ScreenshotShowsFormattedText)
     marked.setBackground(QColor(Qt::yellow));
     marked.setFontItalic(true);
     cursor.insertText(u"озеро, синее как небо"_s, marked);
-    cursor.insertText(u". Вечером — костёр и чай с травами."_s, QTextCharFormat());
+    cursor.insertText(u". Вечером — костёр и чай с травами, а завтра — спуск с перевала. "_s,
+                      QTextCharFormat());
+    window->findChild<editor::RichTextArea *>(u"richTextBox1"_s)
+        ->insertPicture(resources::editorIcon().pixmap(64).toImage());
     cursor.insertBlock();
     QTextCharFormat red;
     red.setForeground(Qt::red);
