@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -64,16 +65,28 @@ public:
     virtual void preview(const PrintDocument &document) = 0;
 };
 
+// Paper, PDF and preview through QPrinter: A4 with 1-inch margins in the document's orientation
+// unless the print dialog chose otherwise. A print job with no printer installed is Failed (Qt
+// would otherwise write an unnamed PDF without a word), and so is one whose painting could not
+// start.
 class QtPrinting final : public Printing
 {
 public:
     PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
     PrintResult printDirect(const PrintDocument &document) override;
     void preview(const PrintDocument &document) override;
+
+private:
+    QString m_printerName; // chosen in the last print dialog
 };
 
 // Renders the document into a PDF file through QPrinter (A4, 1-inch margins). False on failure.
 bool printToPdf(const PrintDocument &document, const QString &path);
+// Renders the document's pages as pictures of the paper, the same painting as on a printer.
+std::vector<QImage> printToImages(const PrintDocument &document, int dotsPerInch);
+
+// A page routine that never reports its last page is stopped after this many pages.
+constexpr int maxPrintedPages = 100000;
 
 // One recorded drawing call.
 struct PageOp
@@ -90,7 +103,8 @@ struct RecordedPage
     std::vector<PageOp> ops;
 };
 
-// The test surface: A4 with 1-inch margins like the real document, every call recorded per page.
+// The test surface: A4 with 1-inch margins like the real document (827 × 1169 hundredths of an
+// inch, so a margin area of 627 × 969, or 969 × 627 in landscape), every call recorded per page.
 class RecordingPrinting final : public Printing
 {
 public:
@@ -98,12 +112,16 @@ public:
     PrintResult printDirect(const PrintDocument &document) override;
     void preview(const PrintDocument &document) override;
 
-    // What the print dialog answers: Printed (OK), Cancelled, or Failed (no printer).
+    // What the print dialog answers: Printed (OK), Cancelled, or Failed (no printer). printDirect
+    // fails when it is Failed and prints otherwise.
     PrintResult nextAnswer = PrintResult::Printed;
     std::vector<RecordedPage> pages; // of the last run
     int printDialogs = 0;
     int previews = 0;
     int runs = 0;
+    PrintDialogOptions lastOptions; // of the last print dialog
+    QString lastDocumentName;       // of the last run
+    bool lastLandscape = false;
 
     // Runs a document on a fresh recording surface without any dialog (also used by preview).
     void render(const PrintDocument &document);

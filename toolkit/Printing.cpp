@@ -1,0 +1,340 @@
+#include "toolkit/Printing.h"
+
+#include "toolkit/Dialogs.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace toolkit {
+
+namespace {
+
+constexpr qreal margin = 100; // one inch on every side, in hundredths of an inch
+
+// A4 as the page event reports it: 827 × 1169 hundredths of an inch.
+QSizeF a4(bool landscape)
+{
+    return landscape ? QSizeF(1169, 827) : QSizeF(827, 1169);
+}
+
+QRectF marginArea(QSizeF paper)
+{
+    return QRectF(0, 0, paper.width() - 2 * margin, paper.height() - 2 * margin);
+}
+
+// The font size that, drawn through the page's scale(dpi / 100), comes out at the font's real
+// size: the device already resolves point sizes at its own resolution.
+QFont scaledFont(const QFont &font, const QPaintDevice &device)
+{
+    QFont scaled = font;
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    scaled.setPointSizeF(points * 100.0 / device.logicalDpiY());
+    return scaled;
+}
+
+// Hundredths of an inch on a painter: one scale(dpi / 100), then the origin moved to the margins.
+class PainterSurface final : public PageSurface
+{
+public:
+    PainterSurface(QPainter &painter, QSizeF paper)
+        : m_painter(painter)
+        , m_area(marginArea(paper))
+    { }
+
+    void beginPage()
+    {
+        const QPaintDevice &device = *m_painter.device();
+        m_painter.resetTransform();
+        m_painter.setClipping(false);
+        m_painter.scale(device.logicalDpiX() / 100.0, device.logicalDpiY() / 100.0);
+        m_painter.translate(margin, margin);
+    }
+
+    QRectF marginBounds() const override { return m_area; }
+
+    void fillRect(const QRectF &rect, const QColor &color) override
+    {
+        m_painter.fillRect(rect, color);
+    }
+
+    void drawText(const QString &text, const QFont &font, const QColor &color,
+                  QPointF topLeft) override
+    {
+        prepare(font, color);
+        const QRectF unbounded(topLeft, QSizeF(1e6, 1e6));
+        m_painter.drawText(unbounded, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    }
+
+    void drawTextIn(const QString &text, const QFont &font, const QColor &color,
+                    const QRectF &rect) override
+    {
+        m_painter.save();
+        m_painter.setClipRect(rect, Qt::IntersectClip);
+        prepare(font, color);
+        m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        m_painter.restore();
+    }
+
+    qreal lineHeight(const QFont &font) const override
+    {
+        const QPaintDevice *device = m_painter.device();
+        return QFontMetricsF(font, device).lineSpacing() * 100.0 / device->logicalDpiY();
+    }
+
+private:
+    void prepare(const QFont &font, const QColor &color)
+    {
+        m_painter.setFont(scaledFont(font, *m_painter.device()));
+        m_painter.setPen(color);
+    }
+
+    QPainter &m_painter;
+    QRectF m_area;
+};
+
+// Calls the page routine once per page until it reports the last one. nextPage starts every page
+// after the first; false from it ends the run as failed.
+bool runPages(const PrintDocument &document, PainterSurface &surface,
+              const std::function<bool()> &nextPage)
+{
+    if (document.beginPrint) {
+        document.beginPrint();
+    }
+    for (int page = 0; page < maxPrintedPages; ++page) {
+        if (page > 0 && !nextPage()) {
+            return false;
+        }
+        surface.beginPage();
+        if (!document.printPage || !document.printPage(surface)) {
+            break;
+        }
+    }
+    return true;
+}
+
+QSizeF paperOf(const QPrinter &printer)
+{
+    const QSizeF inches = printer.pageLayout().fullRect(QPageLayout::Inch).size();
+    return QSizeF(qRound(inches.width() * 100), qRound(inches.height() * 100));
+}
+
+PrintResult renderOn(QPrinter &printer, const PrintDocument &document)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return PrintResult::Failed;
+    }
+    PainterSurface surface(painter, paperOf(printer));
+    const bool done = runPages(document, surface, [&] { return printer.newPage(); });
+    return painter.end() && done ? PrintResult::Printed : PrintResult::Failed;
+}
+
+void setUp(QPrinter &printer, const PrintDocument &document)
+{
+    printer.setFullPage(true); // the origin at the paper's corner; the margins are ours
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(25.4, 25.4, 25.4, 25.4), QPageLayout::Millimeter);
+    printer.setDocName(document.documentName.isEmpty() ? QStringLiteral("document")
+                                                       : document.documentName);
+}
+
+bool printerInstalled()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// Records every call; the page being drawn is always the last one of the list.
+class RecordingSurface final : public PageSurface
+{
+public:
+    RecordingSurface(std::vector<RecordedPage> &pages, bool landscape)
+        : m_pages(pages)
+        , m_area(marginArea(a4(landscape)))
+    { }
+
+    QRectF marginBounds() const override { return m_area; }
+
+    void fillRect(const QRectF &rect, const QColor &color) override
+    {
+        m_pages.back().ops.push_back({PageOp::Fill, rect, {}, {}, color});
+    }
+
+    void drawText(const QString &text, const QFont &font, const QColor &color,
+                  QPointF topLeft) override
+    {
+        m_pages.back().ops.push_back({PageOp::Text, QRectF(topLeft, QSizeF()), text, font, color});
+    }
+
+    void drawTextIn(const QString &text, const QFont &font, const QColor &color,
+                    const QRectF &rect) override
+    {
+        m_pages.back().ops.push_back({PageOp::TextIn, rect, text, font, color});
+    }
+
+    // The metrics of a 100-dpi device are in hundredths of an inch already.
+    qreal lineHeight(const QFont &font) const override
+    {
+        static const QImage device = [] {
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(100 / 0.0254));
+            image.setDotsPerMeterY(qRound(100 / 0.0254));
+            return image;
+        }();
+        return QFontMetricsF(font, &device).lineSpacing();
+    }
+
+private:
+    std::vector<RecordedPage> &m_pages;
+    QRectF m_area;
+};
+
+} // namespace
+
+PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOptions &options)
+{
+    if (!printerInstalled()) {
+        return PrintResult::Failed;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, document);
+    if (!m_printerName.isEmpty()) {
+        printer.setPrinterName(m_printerName);
+    }
+    QWidget *parent = QtDialogs::owner();
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, options.allowCurrentPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, options.allowSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, options.allowSomePages);
+    QtDialogs::placeAbove(&dialog, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return PrintResult::Cancelled;
+    }
+    // The chosen printer applies from now on; the page choices do not: every page is printed.
+    m_printerName = printer.printerName();
+    printer.setPrintRange(QPrinter::AllPages);
+    return renderOn(printer, document);
+}
+
+PrintResult QtPrinting::printDirect(const PrintDocument &document)
+{
+    if (!printerInstalled()) {
+        return PrintResult::Failed;
+    }
+    QString name = m_printerName;
+    if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name)) {
+        name = QPrinterInfo::defaultPrinterName();
+    }
+    if (name.isEmpty()) {
+        name = QPrinterInfo::availablePrinterNames().constFirst();
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, document);
+    printer.setPrinterName(name);
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        return PrintResult::Failed;
+    }
+    return renderOn(printer, document);
+}
+
+void QtPrinting::preview(const PrintDocument &document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, document);
+    if (!m_printerName.isEmpty()) {
+        printer.setPrinterName(m_printerName);
+    }
+    QWidget *parent = QtDialogs::owner();
+    QPrintPreviewDialog dialog(&printer, parent);
+    // Each rendering (on opening, after a page set-up change, for the dialog's own print button)
+    // runs the whole document from its first page.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter *target) { renderOn(*target, document); });
+    QtDialogs::placeAbove(&dialog, parent);
+    dialog.exec();
+}
+
+bool printToPdf(const PrintDocument &document, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    setUp(printer, document);
+    return renderOn(printer, document) == PrintResult::Printed;
+}
+
+std::vector<QImage> printToImages(const PrintDocument &document, int dotsPerInch)
+{
+    const QSizeF paper = a4(document.landscape);
+    const QSize pixels(qRound(paper.width() * dotsPerInch / 100.0),
+                       qRound(paper.height() * dotsPerInch / 100.0));
+    std::vector<QImage> images;
+    QPainter painter;
+    const auto startPage = [&] {
+        if (painter.isActive()) {
+            painter.end();
+        }
+        QImage &image = images.emplace_back(pixels, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        image.fill(Qt::white);
+        return painter.begin(&image);
+    };
+    startPage();
+    PainterSurface surface(painter, paper);
+    runPages(document, surface, startPage);
+    painter.end();
+    return images;
+}
+
+PrintResult RecordingPrinting::print(const PrintDocument &document,
+                                     const PrintDialogOptions &options)
+{
+    ++printDialogs;
+    lastOptions = options;
+    if (nextAnswer != PrintResult::Printed) {
+        return nextAnswer;
+    }
+    render(document);
+    return PrintResult::Printed;
+}
+
+PrintResult RecordingPrinting::printDirect(const PrintDocument &document)
+{
+    if (nextAnswer == PrintResult::Failed) {
+        return PrintResult::Failed;
+    }
+    render(document);
+    return PrintResult::Printed;
+}
+
+void RecordingPrinting::preview(const PrintDocument &document)
+{
+    ++previews;
+    render(document);
+}
+
+void RecordingPrinting::render(const PrintDocument &document)
+{
+    ++runs;
+    pages.clear();
+    lastDocumentName = document.documentName;
+    lastLandscape = document.landscape;
+    RecordingSurface surface(pages, document.landscape);
+    if (document.beginPrint) {
+        document.beginPrint();
+    }
+    for (int page = 0; page < maxPrintedPages; ++page) {
+        pages.emplace_back();
+        if (!document.printPage || !document.printPage(surface)) {
+            break;
+        }
+    }
+}
+
+} // namespace toolkit
