@@ -78,7 +78,7 @@ void BM_OpenAndReturn(benchmark::State &state)
         state.ResumeTiming();
     }
     // Two windows are shown per round.
-    state.counters["ms_per_window"] = benchmark::Counter(
+    state.counters["seconds_per_window"] = benchmark::Counter(
         40, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenAndReturn)->Unit(benchmark::kMillisecond)->Iterations(3);
