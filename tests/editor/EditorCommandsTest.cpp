@@ -89,7 +89,8 @@ class WholeTextColour : public EditorCommands, public testing::WithParamInterfac
 
 TEST_P(WholeTextColour, MakesTheWholeTextRed)
 {
-    setText(u"Красный\nтекст"_s);
+    setText(u"Красный\n"
+            u"текст"_s);
     select(0, 3);
     trigger(QString::fromUtf8(GetParam()));
     for (int i = 0; i < 13; ++i) {
@@ -139,12 +140,12 @@ TEST_F(EditorCommands, OtherTextColourColoursOnlyTheSelectionAndKeepsIt)
 
 TEST_F(EditorCommands, OtherTextColourWithoutSelectionColoursTheTextTypedNext)
 {
-    setText(u"ab"_s);
+    setText(u"аб"_s);
     select(1, 1);
     ts.dialogs.chooseColor(Qt::darkGreen);
     trigger(u"другиеЦветаШрифтаToolStripMenuItem"_s);
     testing_support::typeText(&area(), u"ж"_s);
-    EXPECT_EQ(document().toPlainText(), u"aжb"_s);
+    EXPECT_EQ(document().toPlainText(), u"ажб"_s);
     EXPECT_EQ(formatAt(1).foreground().color(), QColor(Qt::darkGreen));
     EXPECT_FALSE(formatAt(2).hasProperty(QTextFormat::ForegroundBrush));
 }
@@ -190,7 +191,9 @@ TEST_F(EditorCommands, FontWithoutSelectionChangesNothing)
 
 TEST_F(EditorCommands, AlignmentAppliesToTheParagraphsTheSelectionTouches)
 {
-    setText(u"первый\nвторой\nтретий"_s);
+    setText(u"первый\n"
+            u"второй\n"
+            u"третий"_s);
     select(3, 10);
     trigger(u"абзацПоЦентруToolStripMenuItem"_s);
     EXPECT_EQ(document().findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
@@ -242,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"mixedCase", "Abc abc", "abc", {{0, 3}, {4, 3}}},
                     FindCase{"notOverlapping", "aaa", "aa", {{0, 2}}},
                     FindCase{"cyrillicCase", "Мир, мир и МИР", "мИр", {{0, 3}, {5, 3}, {11, 3}}},
-                    FindCase{"acrossParagraphs", "ёлка\nЁЛКА", "ёлка", {{0, 4}, {5, 4}}},
+                    FindCase{"acrossParagraphs",
+                             "ёлка\n"
+                             "ЁЛКА",
+                             "ёлка",
+                             {{0, 4}, {5, 4}}},
                     FindCase{"emptyTerm", "abc", "", {}}, FindCase{"noMatch", "abc", "xyz", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 

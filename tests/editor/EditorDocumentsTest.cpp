@@ -67,7 +67,9 @@ protected:
 
     void expectSample(const QTextDocument &doc) const
     {
-        EXPECT_EQ(doc.toPlainText(), u"Жирный красный обычный\nКурсив на жёлтом"_s);
+        EXPECT_EQ(doc.toPlainText(),
+                  u"Жирный красный обычный\n"
+                  u"Курсив на жёлтом"_s);
         QTextCursor cursor(const_cast<QTextDocument *>(&doc));
         cursor.setPosition(3);
         const QTextCharFormat strong = cursor.charFormat();

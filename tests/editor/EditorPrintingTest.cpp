@@ -80,7 +80,8 @@ TEST_F(EditorPrinting, EmptyDocumentSaysSoAndPrintsOneEmptyPage)
 
 TEST_F(EditorPrinting, PrintingLeavesTheDocumentAsItWas)
 {
-    setText(u"первый абзац\nвторой абзац"_s);
+    setText(u"первый абзац\n"
+            u"второй абзац"_s);
     select(2, 15);
     document().setModified(false);
     const QString before = document().toHtml();

@@ -203,7 +203,8 @@ TEST_F(PageRoutine, PositionBeyondAShorterDocumentEndsTheJob)
 TEST(PrintedLines, SplitAtParagraphAndLineBreaksWithoutPictures)
 {
     QTextDocument document;
-    document.setPlainText(QStringLiteral("Первая\nВторая"));
+    document.setPlainText(QStringLiteral("Первая\n"
+                                         "Вторая"));
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QString(QChar::LineSeparator) + u"Третья"_s);
