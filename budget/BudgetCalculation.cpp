@@ -48,8 +48,10 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
 {
     // The zero passes touch every row; the sum pass stops at the first row that fails. One walk
     // does both, the sums only until the first failure.
+    // The row for new entries has no price and no quantity, so its sum would be 0; written
+    // there it would make that row an ordinary one.
     std::optional<NotANumber> failure;
-    const int rows = grid.rowCount();
+    const int rows = grid.rowCount() - 1;
     for (int row = 0; row < rows; ++row) {
         const CellValue price = zeroEmptyText(grid, {row, priceColumn});
         const CellValue quantity = zeroEmptyText(grid, {row, quantityColumn});

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
         const tables::RowSpan &row = table.rows[size_t(i)];
         if (row.begin < 0 || row.length < 0 || row.begin + row.length > table.utf8.size()
-            || row.cells < 1 || row.cells > table.columns
-            || row.cells > tables::maximumColumns) {
+            || row.cells < 1 || row.cells > table.columns || row.cells > tables::maximumColumns) {
             std::abort();
         }
         const std::vector<QString> cells = table.cellTexts(i);

@@ -69,8 +69,10 @@ bool TableCommands::writeTableFile(const QString &path, QString *error) const
 {
     const QByteArray bytes = encodeTable(*m_settings.grid);
     QSaveFile file(path);
-    const bool written
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: through the
+    // buffer, commit() reports success for a file cut short.
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(bytes) == bytes.size() && file.commit();
     if (!written && error) {
         *error = u"Не удалось сохранить файл «%1»: %2. Таблица не сохранена."_s.arg(
             nativePath(path), writeFailure(path, file));
