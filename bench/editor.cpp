@@ -166,75 +166,75 @@ void scanReference(benchmark::State &state)
 }
 BENCHMARK(scanReference)->Unit(benchmark::kMillisecond);
 
-// Every page painted, as Qt's print preview does before it shows anything.
-void paintEveryPageReference(benchmark::State &state)
+const QFont &printFont()
 {
-    QTextDocument document;
-    document.setPlainText(text());
-    const QFont font(QStringLiteral("Verdana"), 12);
-    int pages = 0;
-    for (auto _ : state) {
-        const QStringList lines = editor::printedLines(document);
-        qint32 line = 0;
-        qint32 character = 0;
-        std::vector<QPicture> rendered;
-        bool more = true;
-        while (more) {
-            rendered.emplace_back();
-            PictureSurface surface(rendered.back());
-            more = editor::printPage(lines, font, surface, line, character);
-        }
-        pages = int(rendered.size());
-    }
-    state.counters["pages"] = pages;
+    static const QFont font(QStringLiteral("Verdana"), 12);
+    return font;
 }
-BENCHMARK(paintEveryPageReference)->Unit(benchmark::kMillisecond);
 
-void previewFirstLook(benchmark::State &state)
+// One print job over the whole text as the editor runs it: the text's lines, then the page
+// routine once per page, each page on the surface newPage gives. Returns the page count.
+template<typename NewPage>
+int printWholeText(NewPage newPage)
 {
-    QTextDocument document;
-    document.setPlainText(text());
-    const QFont font(QStringLiteral("Verdana"), 12);
+    // Made once and never destroyed: it must not outlive the application object.
+    static const QTextDocument *document = [] {
+        auto *made = new QTextDocument;
+        made->setPlainText(text());
+        return made;
+    }();
+    const QStringList lines = editor::printedLines(*document);
+    qint32 line = 0;
+    qint32 character = 0;
     int pages = 0;
-    for (auto _ : state) {
-        const QStringList lines = editor::printedLines(document);
-        qint32 line = 0;
-        qint32 character = 0;
-        std::deque<RecordingSurface> recorded;
-        bool more = true;
-        while (more) {
-            recorded.emplace_back();
-            more = editor::printPage(lines, font, recorded.back(), line, character);
-        }
-        QPicture first;
-        PictureSurface surface(first);
-        recorded.front().replay(surface, font);
-        pages = int(recorded.size());
+    bool more = true;
+    while (more) {
+        ++pages;
+        more = editor::printPage(lines, printFont(), newPage(), line, character);
     }
-    state.counters["pages"] = pages;
+    return pages;
 }
-BENCHMARK(previewFirstLook)->Unit(benchmark::kMillisecond);
 
 void pageRoutineOneMegabyte(benchmark::State &state)
 {
-    QTextDocument document;
-    document.setPlainText(text());
-    const QFont font(QStringLiteral("Verdana"), 12);
     int pages = 0;
     for (auto _ : state) {
-        const QStringList lines = editor::printedLines(document);
-        qint32 line = 0;
-        qint32 character = 0;
         CountingSurface surface;
-        pages = 0;
-        do {
-            ++pages;
-        } while (editor::printPage(lines, font, surface, line, character));
+        pages = printWholeText([&]() -> toolkit::PageSurface & { return surface; });
         benchmark::DoNotOptimize(surface.characters);
     }
     state.counters["pages"] = pages;
 }
 BENCHMARK(pageRoutineOneMegabyte)->Unit(benchmark::kMillisecond);
+
+void previewFirstLook(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        std::deque<RecordingSurface> recorded;
+        pages = printWholeText([&]() -> toolkit::PageSurface & { return recorded.emplace_back(); });
+        QPicture first;
+        PictureSurface surface(first);
+        recorded.front().replay(surface, printFont());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(previewFirstLook)->Unit(benchmark::kMillisecond);
+
+// Every page painted, as Qt's print preview does before it shows anything.
+void paintEveryPageReference(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        std::deque<QPicture> pictures;
+        std::deque<PictureSurface> surfaces;
+        pages = printWholeText([&]() -> toolkit::PageSurface & {
+            return surfaces.emplace_back(pictures.emplace_back());
+        });
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(paintEveryPageReference)->Unit(benchmark::kMillisecond);
 
 void layoutReference(benchmark::State &state)
 {
