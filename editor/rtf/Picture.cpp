@@ -59,15 +59,15 @@ bool isEmf(const QByteArray &data)
 
 // Decodes with Qt, refusing pictures whose declared size is beyond the limit before any pixel
 // memory is taken.
-std::optional<QImage> readImage(const QByteArray &data, const char *format = nullptr)
+std::optional<QImage> readImage(const QByteArray &data, qint64 maxPixels,
+                                const char *format = nullptr)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()
-        || qint64(size.width()) * size.height() > kMaxPicturePixels) {
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maxPixels) {
         return std::nullopt;
     }
     QImage image;
@@ -77,21 +77,9 @@ std::optional<QImage> readImage(const QByteArray &data, const char *format = nul
     return image;
 }
 
-std::optional<DecodedPicture> asPng(const QImage &image)
-{
-    DecodedPicture picture;
-    QBuffer buffer(&picture.encoded);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    picture.pixels = image.size();
-    return picture;
-}
-
 // A device-independent bitmap becomes a BMP file for Qt's reader once its header checks out:
 // sane dimensions and enough pixel data for an uncompressed bitmap.
-std::optional<DecodedPicture> decodeDib(const QByteArray &dib)
+std::optional<DecodedPicture> decodeDib(const QByteArray &dib, qint64 maxPixels)
 {
     const quint32 headerSize = le32(dib, 0);
     qint64 width = 0;
@@ -115,14 +103,13 @@ std::optional<DecodedPicture> decodeDib(const QByteArray &dib)
         return std::nullopt;
     }
     const qint64 rows = height < 0 ? -height : height;
-    if (width <= 0 || rows == 0 || width > 65535 || rows > 65535
-        || width * rows > kMaxPicturePixels) {
+    if (width <= 0 || rows == 0 || width > 65535 || rows > 65535 || width * rows > maxPixels) {
         return std::nullopt;
     }
     if (compression == 4 || compression == 5) { // the bits are a JPEG or PNG file
         const QByteArray bits = dib.mid(headerSize);
-        if (auto image = readImage(bits)) {
-            return asPng(*image);
+        if (auto image = readImage(bits, maxPixels)) {
+            return pngPicture(*image);
         }
         return std::nullopt;
     }
@@ -157,15 +144,15 @@ std::optional<DecodedPicture> decodeDib(const QByteArray &dib)
         file[10 + i] = char((offset >> (8 * i)) & 0xFF);
     }
     file += dib;
-    if (auto image = readImage(file, "BMP")) {
-        return asPng(*image);
+    if (auto image = readImage(file, maxPixels, "BMP")) {
+        return pngPicture(*image);
     }
     return std::nullopt;
 }
 
 // The bitmap records of a Windows metafile that carry a DIB, with the offset of the DIB from the
 // record's start. The largest bitmap found is taken.
-std::optional<DecodedPicture> decodeWmf(const QByteArray &data)
+std::optional<DecodedPicture> decodeWmf(const QByteArray &data, qint64 maxPixels)
 {
     qsizetype pos = isPlaceableWmf(data) ? 22 : 0;
     const qsizetype headerWords = le16(data, pos + 2);
@@ -208,12 +195,12 @@ std::optional<DecodedPicture> decodeWmf(const QByteArray &data)
     if (best.isEmpty()) {
         return std::nullopt;
     }
-    return decodeDib(best);
+    return decodeDib(best, maxPixels);
 }
 
 // EMF bitmap records keep the header and the
 // bits of their bitmap apart; they are joined into one DIB.
-std::optional<DecodedPicture> decodeEmf(const QByteArray &data)
+std::optional<DecodedPicture> decodeEmf(const QByteArray &data, qint64 maxPixels)
 {
     qsizetype pos = 0;
     QByteArray best;
@@ -247,42 +234,67 @@ std::optional<DecodedPicture> decodeEmf(const QByteArray &data)
     if (best.isEmpty()) {
         return std::nullopt;
     }
-    return decodeDib(best);
+    return decodeDib(best, maxPixels);
 }
 
 } // namespace
 
-std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label)
+std::optional<DecodedPicture> pngPicture(const QImage &image)
 {
-    if (data.isEmpty()) {
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    DecodedPicture picture;
+    QBuffer buffer(&picture.encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    picture.pixels = image.size();
+    return picture;
+}
+
+std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label,
+                                            qint64 maxPixels)
+{
+    maxPixels = std::min(maxPixels, kMaxPicturePixels);
+    if (data.isEmpty() || maxPixels <= 0) {
         return std::nullopt;
     }
     if (isPng(data) || isJpeg(data)) {
+        // Kept as they are and decoded when painted: the header must be sound and the size
+        // within bounds.
         const bool jpeg = isJpeg(data);
-        const auto image = readImage(data, jpeg ? "JPEG" : "PNG");
-        if (!image) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, jpeg ? "JPEG" : "PNG");
+        const QSize size = reader.size();
+        if (!reader.canRead() || !size.isValid() || size.isEmpty()
+            || qint64(size.width()) * size.height() > maxPixels) {
             return std::nullopt;
         }
-        return DecodedPicture{data, image->size(), jpeg};
+        return DecodedPicture{data, size, jpeg};
     }
     if (isPlaceableWmf(data) || isPlainWmf(data)) {
-        return decodeWmf(data);
+        return decodeWmf(data, maxPixels);
     }
     if (isEmf(data)) {
-        return decodeEmf(data);
+        return decodeEmf(data, maxPixels);
     }
     if (startsWith(data, "BM", 2)) {
-        return decodeDib(data.mid(14));
+        return decodeDib(data.mid(14), maxPixels);
     }
-    if (label == PictureLabel::Dib || le32(data, 0) == 40 || le32(data, 0) == 12
-        || le32(data, 0) == 108 || le32(data, 0) == 124) {
-        if (auto picture = decodeDib(data)) {
+    const quint32 headerSize = le32(data, 0);
+    if (label == PictureLabel::Dib || headerSize == 40 || headerSize == 12 || headerSize == 108
+        || headerSize == 124) {
+        if (auto picture = decodeDib(data, maxPixels)) {
             return picture;
         }
     }
     if (startsWith(data, "GIF8", 4)) {
-        if (auto image = readImage(data, "GIF")) {
-            return asPng(*image);
+        if (auto image = readImage(data, maxPixels, "GIF")) {
+            return pngPicture(*image);
         }
     }
     return std::nullopt;

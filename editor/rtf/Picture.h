@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 #include <optional>
@@ -17,11 +18,16 @@ struct DecodedPicture
     bool jpeg = false;
 };
 
-// The picture as PNG or JPEG bytes that Qt decodes, or nothing when the data holds no picture
-// this reader can show. Metafiles yield the device-independent bitmap they carry, if any.
-std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label);
-
 // The largest picture accepted, in pixels; bigger ones are dropped rather than allocated.
 constexpr qint64 kMaxPicturePixels = 40'000'000;
+
+// The picture as PNG or JPEG bytes that Qt decodes, or nothing when the data holds no picture
+// this reader can show or one larger than maxPixels. Metafiles yield the device-independent
+// bitmap they carry, if any.
+std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label,
+                                            qint64 maxPixels = kMaxPicturePixels);
+
+// The image as PNG bytes.
+std::optional<DecodedPicture> pngPicture(const QImage &image);
 
 } // namespace rtf::detail

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "Picture.h"
 #include "Rtf.h"
+#include "RtfWords.h"
 #include "Tokenizer.h"
 
 #include <QTextBlockFormat>
@@ -44,8 +45,6 @@ enum class Dest : std::uint8_t {
     ShapeValue,         // \sv of the picture property: holds a \pict
     UnicodeAlternative, // \upr: the ANSI twin is dropped, the \*\ud part is read
 };
-
-enum class Align : std::uint8_t { Left, Right, Center, Justify };
 
 struct CharState
 {
@@ -148,310 +147,6 @@ struct PictureInProgress
     int scaleY = 100;
 };
 
-enum class Word : std::uint16_t {
-    Unknown,
-    SkipDestination,
-    Aside,
-    // document
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    // tables
-    FontTable,
-    ColorTable,
-    FontCharset,
-    FontCodePage,
-    Red,
-    Green,
-    Blue,
-    // destinations with special handling
-    Pict,
-    ShapePicture,
-    NonShapePicture,
-    ShapeInstructions,
-    ShapeResult,
-    ShapeProperty,
-    ShapeName,
-    ShapeValue,
-    UnicodeAlternative,
-    UnicodeDestination,
-    // character formatting
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    FontNumber,
-    FontSize,
-    Fore,
-    Highlight,
-    Shading,
-    Back,
-    Super,
-    Sub,
-    NoSuperSub,
-    Hidden,
-    // paragraph formatting
-    Pard,
-    AlignLeft,
-    AlignRight,
-    AlignCenter,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    // breaks and special characters
-    Par,
-    Line,
-    Tab,
-    Cell,
-    Row,
-    Section,
-    Page,
-    Unicode,
-    UnicodeSkip,
-    Character,
-    // picture properties
-    PngBlip,
-    JpegBlip,
-    EmfBlip,
-    Wmf,
-    Dib,
-    Ddb,
-    OtherPicture,
-    PicWidthGoal,
-    PicHeightGoal,
-    PicScaleX,
-    PicScaleY,
-};
-
-struct WordInfo
-{
-    Word word = Word::Unknown;
-    char16_t character = 0; // Word::Character
-};
-
-const std::unordered_map<std::string_view, WordInfo> &wordTable()
-{
-    static const std::unordered_map<std::string_view, WordInfo> table = [] {
-        std::unordered_map<std::string_view, WordInfo> t;
-        const std::pair<std::string_view, Word> words[] = {
-            {"rtf", Word::Rtf},
-            {"ansi", Word::Ansi},
-            {"mac", Word::Mac},
-            {"pc", Word::Pc},
-            {"pca", Word::Pca},
-            {"ansicpg", Word::AnsiCodePage},
-            {"deff", Word::DefaultFont},
-            {"fonttbl", Word::FontTable},
-            {"colortbl", Word::ColorTable},
-            {"fcharset", Word::FontCharset},
-            {"cpg", Word::FontCodePage},
-            {"red", Word::Red},
-            {"green", Word::Green},
-            {"blue", Word::Blue},
-            {"pict", Word::Pict},
-            {"shppict", Word::ShapePicture},
-            {"nonshppict", Word::NonShapePicture},
-            {"shpinst", Word::ShapeInstructions},
-            {"shprslt", Word::ShapeResult},
-            {"sp", Word::ShapeProperty},
-            {"sn", Word::ShapeName},
-            {"sv", Word::ShapeValue},
-            {"upr", Word::UnicodeAlternative},
-            {"ud", Word::UnicodeDestination},
-            {"plain", Word::Plain},
-            {"b", Word::Bold},
-            {"i", Word::Italic},
-            {"ul", Word::Underline},
-            {"uld", Word::Underline},
-            {"uldb", Word::Underline},
-            {"ulw", Word::Underline},
-            {"ulwave", Word::Underline},
-            {"uldash", Word::Underline},
-            {"uldashd", Word::Underline},
-            {"uldashdd", Word::Underline},
-            {"ulth", Word::Underline},
-            {"ulthd", Word::Underline},
-            {"ulthdash", Word::Underline},
-            {"ulhwave", Word::Underline},
-            {"ululdbwave", Word::Underline},
-            {"ulnone", Word::UnderlineNone},
-            {"strike", Word::Strike},
-            {"striked", Word::Strike},
-            {"f", Word::FontNumber},
-            {"fs", Word::FontSize},
-            {"cf", Word::Fore},
-            {"cb", Word::Back},
-            {"highlight", Word::Highlight},
-            {"chcbpat", Word::Shading},
-            {"super", Word::Super},
-            {"sub", Word::Sub},
-            {"nosupersub", Word::NoSuperSub},
-            {"v", Word::Hidden},
-            {"pard", Word::Pard},
-            {"ql", Word::AlignLeft},
-            {"qr", Word::AlignRight},
-            {"qc", Word::AlignCenter},
-            {"qj", Word::AlignJustify},
-            {"qd", Word::AlignJustify},
-            {"li", Word::LeftIndent},
-            {"lin", Word::LeftIndent},
-            {"ri", Word::RightIndent},
-            {"rin", Word::RightIndent},
-            {"fi", Word::FirstIndent},
-            {"par", Word::Par},
-            {"line", Word::Line},
-            {"tab", Word::Tab},
-            {"cell", Word::Cell},
-            {"nestcell", Word::Cell},
-            {"row", Word::Row},
-            {"nestrow", Word::Row},
-            {"sect", Word::Section},
-            {"page", Word::Page},
-            {"u", Word::Unicode},
-            {"uc", Word::UnicodeSkip},
-            {"pngblip", Word::PngBlip},
-            {"jpegblip", Word::JpegBlip},
-            {"emfblip", Word::EmfBlip},
-            {"wmetafile", Word::Wmf},
-            {"dibitmap", Word::Dib},
-            {"wbitmap", Word::Ddb},
-            {"macpict", Word::OtherPicture},
-            {"pmmetafile", Word::OtherPicture},
-            {"picwgoal", Word::PicWidthGoal},
-            {"pichgoal", Word::PicHeightGoal},
-            {"picscalex", Word::PicScaleX},
-            {"picscaley", Word::PicScaleY},
-        };
-        for (const auto &[name, word] : words) {
-            t[name] = WordInfo{word, 0};
-        }
-        const std::pair<std::string_view, char16_t> characters[] = {
-            {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
-            {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
-            {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
-            {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
-            {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'},
-        };
-        for (const auto &[name, character] : characters) {
-            t[name] = WordInfo{Word::Character, character};
-        }
-        // Headers and footers are read aside: the editor has no place for them, so their text
-        // is shown only when the body has none. Footnotes, field instructions, styles, document
-        // information and embedded object data are not document text.
-        for (const std::string_view name : {"header", "headerl", "headerr", "headerf", "footer",
-                                            "footerl", "footerr", "footerf"}) {
-            t[name] = WordInfo{Word::Aside, 0};
-        }
-        const std::string_view skipped[] = {
-            "stylesheet",
-            "info",
-            "footnote",
-            "listtable",
-            "listoverridetable",
-            "revtbl",
-            "rsidtbl",
-            "xmlnstbl",
-            "filetbl",
-            "pgdsctbl",
-            "themedata",
-            "colorschememapping",
-            "datastore",
-            "latentstyles",
-            "mmathPr",
-            "objdata",
-            "objclass",
-            "objname",
-            "template",
-            "generator",
-            "txe",
-            "xe",
-            "tc",
-            "fldinst",
-            "bkmkstart",
-            "bkmkend",
-            "annotation",
-            "atnid",
-            "atnauthor",
-            "atnref",
-            "atndate",
-            "do",
-            "shptxt",
-            "pn",
-            "pntxta",
-            "pntxtb",
-            "pnseclvl",
-            "listpicture",
-            "userprops",
-            "docvar",
-            "author",
-            "operator",
-            "title",
-            "subject",
-            "keywords",
-            "comment",
-            "doccomm",
-            "company",
-            "category",
-            "manager",
-            "hlinkbase",
-            "creatim",
-            "revtim",
-            "printim",
-            "buptim",
-            "fchars",
-            "lchars",
-            "pgptbl",
-            "protusertbl",
-            "wgrffmtfilter",
-            "ftnsep",
-            "ftnsepc",
-            "ftncn",
-            "aftnsep",
-            "aftnsepc",
-            "aftncn",
-            "background",
-            "falt",
-            "panose",
-            "fname",
-            "nesttableprops",
-            "picprop",
-            "blipuid",
-            "bliptag",
-            "formfield",
-            "datafield",
-            "ffname",
-            "fldtype",
-            "mmath",
-            "oleclsid",
-            "passwordhash",
-            "htmltag",
-            "mhtmltag",
-            "pgdsc",
-        };
-        for (const std::string_view name : skipped) {
-            if (!t.count(name)) {
-                t[name] = WordInfo{Word::SkipDestination, 0};
-            }
-        }
-        return t;
-    }();
-    return table;
-}
-
-WordInfo lookUp(std::string_view name)
-{
-    const auto &table = wordTable();
-    const auto found = table.find(name);
-    return found == table.end() ? WordInfo{} : found->second;
-}
-
 bool on(const Token &token)
 {
     return !token.hasParam || token.param != 0;
@@ -524,7 +219,7 @@ private:
     bool destinationWord(Word word, bool ignorable);
     void textWord(const Token &token, const WordInfo &info);
     void fontTableWord(const Token &token, Word word);
-    void pictureWord(const Token &token, Word word);
+    void pictureWord(const Token &token, const WordInfo &info);
 
     void text(std::string_view bytes);
     void hexByte(unsigned char byte);
@@ -576,6 +271,9 @@ private:
     bool m_alternativeTaken = false; // a picture was taken whose twin may follow
     PictureInProgress m_picture;
     std::vector<Picture> m_pictures;
+    // Pixels all pictures of a document may have together, so that a small file cannot make
+    // the editor decode and paint gigabytes.
+    qint64 m_pixelBudget = 200'000'000;
 
     // Output.
     std::vector<Paragraph> m_paragraphs;
@@ -715,7 +413,7 @@ void Reader::endDestination()
 
 void Reader::word(const Token &token, bool ignorable)
 {
-    const WordInfo info = lookUp(token.text);
+    const WordInfo info = lookUpWord(token.text);
     if (destinationWord(info.word, ignorable)) {
         return;
     }
@@ -727,19 +425,14 @@ void Reader::word(const Token &token, bool ignorable)
         fontTableWord(token, info.word);
         break;
     case Dest::ColorTable:
-        if (info.word == Word::Red) {
-            m_red = std::clamp(token.param, 0, 255);
-            m_colorGiven = true;
-        } else if (info.word == Word::Green) {
-            m_green = std::clamp(token.param, 0, 255);
-            m_colorGiven = true;
-        } else if (info.word == Word::Blue) {
-            m_blue = std::clamp(token.param, 0, 255);
+        if (info.word == Word::ColorComponent) {
+            const int component = std::clamp(token.param, 0, 255);
+            (info.value == 0 ? m_red : info.value == 1 ? m_green : m_blue) = component;
             m_colorGiven = true;
         }
         break;
     case Dest::Picture:
-        pictureWord(token, info.word);
+        pictureWord(token, info);
         break;
     case Dest::ShapeName:
     case Dest::ShapeInstructions:
@@ -873,17 +566,8 @@ void Reader::textWord(const Token &token, const WordInfo &info)
     CharState &ch = m_state.ch;
     ParaState &para = m_state.para;
     switch (info.word) {
-    case Word::Ansi:
-        m_documentCodePage = 1252;
-        break;
-    case Word::Mac:
-        m_documentCodePage = 10000;
-        break;
-    case Word::Pc:
-        m_documentCodePage = 437;
-        break;
-    case Word::Pca:
-        m_documentCodePage = 850;
+    case Word::CodePage:
+        m_documentCodePage = info.value;
         break;
     case Word::AnsiCodePage:
         if (token.hasParam && *codePageName(token.param)) {
@@ -898,23 +582,15 @@ void Reader::textWord(const Token &token, const WordInfo &info)
     case Word::Plain:
         ch = CharState{};
         break;
-    case Word::Bold:
-        ch.bold = on(token);
+    case Word::Toggle: {
+        bool CharState::*const toggles[]
+            = {&CharState::bold, &CharState::italic, &CharState::underline, &CharState::strike,
+               &CharState::hidden};
+        ch.*toggles[info.value] = on(token);
         break;
-    case Word::Italic:
-        ch.italic = on(token);
-        break;
-    case Word::Underline:
-        ch.underline = on(token);
-        break;
+    }
     case Word::UnderlineNone:
         ch.underline = false;
-        break;
-    case Word::Strike:
-        ch.strike = on(token);
-        break;
-    case Word::Hidden:
-        ch.hidden = on(token);
         break;
     case Word::FontNumber:
         if (token.hasParam && token.param >= 0) {
@@ -926,62 +602,31 @@ void Reader::textWord(const Token &token, const WordInfo &info)
             ch.halfPoints = std::min(token.param, kMaxHalfPoints);
         }
         break;
-    case Word::Fore:
-        ch.fore = std::max(token.param, 0);
+    case Word::Colour: {
+        int CharState::*const colours[]
+            = {&CharState::fore, &CharState::highlight, &CharState::shading, &CharState::back};
+        ch.*colours[info.value] = std::max(token.param, 0);
         break;
-    case Word::Highlight:
-        ch.highlight = std::max(token.param, 0);
-        break;
-    case Word::Shading:
-        ch.shading = std::max(token.param, 0);
-        break;
-    case Word::Back:
-        ch.back = std::max(token.param, 0);
-        break;
-    case Word::Super:
-        ch.vertical = on(token) ? 1 : 0;
-        break;
-    case Word::Sub:
-        ch.vertical = on(token) ? -1 : 0;
-        break;
-    case Word::NoSuperSub:
-        ch.vertical = 0;
+    }
+    case Word::Vertical:
+        ch.vertical = std::int8_t(on(token) ? info.value : 0);
         break;
     case Word::Pard:
         para = ParaState{};
         break;
-    case Word::AlignLeft:
-        para.align = Align::Left;
+    case Word::Alignment:
+        para.align = Align(info.value);
         break;
-    case Word::AlignRight:
-        para.align = Align::Right;
+    case Word::Indent: {
+        int ParaState::*const indents[] = {&ParaState::left, &ParaState::right, &ParaState::first};
+        para.*indents[info.value] = token.param;
         break;
-    case Word::AlignCenter:
-        para.align = Align::Center;
-        break;
-    case Word::AlignJustify:
-        para.align = Align::Justify;
-        break;
-    case Word::LeftIndent:
-        para.left = token.param;
-        break;
-    case Word::RightIndent:
-        para.right = token.param;
-        break;
-    case Word::FirstIndent:
-        para.first = token.param;
-        break;
+    }
     case Word::Par:
         endParagraph();
         break;
-    case Word::Line:
-        appendChar(u'\u2028');
-        break;
-    case Word::Tab:
-        appendChar(u'\t');
-        break;
     case Word::Character:
-        appendChar(info.character);
+        appendChar(char16_t(info.value));
         break;
     case Word::Cell:
         // A cell's tab is written when the row goes on, so a row ends without a trailing tab.
@@ -1071,45 +716,16 @@ void Reader::commitFont()
     m_fontName.clear();
 }
 
-void Reader::pictureWord(const Token &token, Word word)
+void Reader::pictureWord(const Token &token, const WordInfo &info)
 {
     PictureInProgress &p = m_picture;
-    switch (word) {
-    case Word::PngBlip:
-        p.label = PictureLabel::Png;
-        break;
-    case Word::JpegBlip:
-        p.label = PictureLabel::Jpeg;
-        break;
-    case Word::EmfBlip:
-        p.label = PictureLabel::Emf;
-        break;
-    case Word::Wmf:
-        p.label = PictureLabel::Wmf;
-        break;
-    case Word::Dib:
-        p.label = PictureLabel::Dib;
-        break;
-    case Word::Ddb:
-        p.label = PictureLabel::Ddb;
-        break;
-    case Word::OtherPicture:
-        p.label = PictureLabel::Other;
-        break;
-    case Word::PicWidthGoal:
-        p.goalWidth = token.param;
-        break;
-    case Word::PicHeightGoal:
-        p.goalHeight = token.param;
-        break;
-    case Word::PicScaleX:
-        p.scaleX = token.param;
-        break;
-    case Word::PicScaleY:
-        p.scaleY = token.param;
-        break;
-    default:
-        break;
+    if (info.word == Word::PictureKind) {
+        p.label = PictureLabel(info.value);
+    } else if (info.word == Word::PictureSize) {
+        int PictureInProgress::*const sizes[]
+            = {&PictureInProgress::goalWidth, &PictureInProgress::goalHeight,
+               &PictureInProgress::scaleX, &PictureInProgress::scaleY};
+        p.*sizes[info.value] = token.param;
     }
 }
 
@@ -1117,10 +733,11 @@ void Reader::finishPicture()
 {
     PictureInProgress p = std::move(m_picture);
     m_picture = PictureInProgress{};
-    auto decoded = decodePicture(p.data, p.label);
+    auto decoded = decodePicture(p.data, p.label, m_pixelBudget);
     if (!decoded) {
         return;
     }
+    m_pixelBudget -= qint64(decoded->pixels.width()) * decoded->pixels.height();
     auto extent = [](int goal, int pixels, int scale) {
         double size = goal > 0 ? double(goal) / kTwipsPerPixel : double(pixels);
         if (scale > 0 && scale <= 10000) {

@@ -3,12 +3,11 @@
 // end.
 
 #include "CodePage.h"
+#include "Picture.h"
 #include "Rtf.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,59 +25,20 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxIndentTwips = 31680;
 
-struct EncodedPicture
-{
-    QByteArray bytes;
-    QSize pixels;
-    bool jpeg = false;
-};
-
-bool isPng(const QByteArray &data)
-{
-    return data.startsWith("\x89PNG\r\n\x1a\n");
-}
-
-bool isJpeg(const QByteArray &data)
-{
-    return data.startsWith("\xFF\xD8\xFF");
-}
-
-std::optional<EncodedPicture> pngOf(const QImage &image)
-{
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    EncodedPicture picture;
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    picture.pixels = image.size();
-    return picture;
-}
-
 // PNG and JPEG data are written as they are; any other picture is converted to PNG.
-std::optional<EncodedPicture> encodePicture(const QVariant &resource)
+std::optional<detail::DecodedPicture> encodePicture(const QVariant &resource)
 {
     switch (resource.userType()) {
     case QMetaType::QImage:
-        return pngOf(resource.value<QImage>());
+        return detail::pngPicture(resource.value<QImage>());
     case QMetaType::QPixmap:
-        return pngOf(resource.value<QPixmap>().toImage());
+        return detail::pngPicture(resource.value<QPixmap>().toImage());
     case QMetaType::QByteArray: {
         const QByteArray data = resource.toByteArray();
-        if (isPng(data) || isJpeg(data)) {
-            QBuffer buffer;
-            buffer.setData(data);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            const QSize size = reader.size();
-            if (size.isValid() && !size.isEmpty()) {
-                return EncodedPicture{data, size, isJpeg(data)};
-            }
+        if (auto picture = detail::decodePicture(data, detail::PictureLabel::Unknown)) {
+            return picture;
         }
-        return pngOf(QImage::fromData(data));
+        return detail::pngPicture(QImage::fromData(data));
     }
     default:
         return std::nullopt;
@@ -402,7 +362,7 @@ void Writer::picture(const QTextImageFormat &format)
     number("pichgoal", std::lround(height * kTwipsPerPixel));
     m_out += "\r\n";
     static const char hex[] = "0123456789abcdef";
-    const QByteArray &bytes = encoded->bytes;
+    const QByteArray &bytes = encoded->encoded;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         m_out += hex[byte >> 4];

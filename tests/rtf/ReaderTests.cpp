@@ -465,3 +465,24 @@ TEST(RtfReader, UndecodablePicturesAreDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfReader, PicturesShareABoundedNumberOfPixels)
+{
+    // Each picture is 10 million pixels in a few kilobytes; the document takes 20 of them and
+    // drops the rest rather than letting a small file fill the memory when painted.
+    QImage big(4000, 2500, QImage::Format_Mono);
+    big.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    const QByteArray picture = "{\\pict\\pngblip " + png.toHex() + "}";
+    const auto document = readDocument("{\\rtf1 " + picture.repeated(30) + "}");
+    int count = 0;
+    pictureOf(*document, &count);
+    EXPECT_EQ(count, 20);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rtf::detail {
+
+// What a control word does for the reader. Words of one kind share a handler; the value says
+// which code page, toggle, colour, alignment, indent, character or picture property it is.
+enum class Word : std::uint8_t {
+    Unknown,
+    SkipDestination, // a destination whose content is not document text
+    Aside,           // headers and footers
+    CodePage,        // \ansi \mac \pc \pca: value = code page
+    AnsiCodePage,
+    DefaultFont,
+    FontTable,
+    ColorTable,
+    FontCharset,
+    FontCodePage,
+    ColorComponent, // value: 0 red, 1 green, 2 blue
+    Pict,
+    ShapePicture,
+    NonShapePicture,
+    ShapeInstructions,
+    ShapeResult,
+    ShapeProperty,
+    ShapeName,
+    ShapeValue,
+    UnicodeAlternative,
+    UnicodeDestination,
+    Plain,
+    Toggle, // value: Toggle
+    UnderlineNone,
+    FontNumber,
+    FontSize,
+    Colour,   // value: ColourSlot
+    Vertical, // value: 1 superscript, -1 subscript, 0 neither
+    Pard,
+    Alignment, // value: Align
+    Indent,    // value: Indent
+    Par,
+    Character, // value: the UTF-16 unit
+    Cell,
+    Row,
+    Section,
+    Page,
+    Unicode,
+    UnicodeSkip,
+    PictureKind, // value: PictureLabel
+    PictureSize, // value: PictureSize
+};
+
+enum class Toggle : std::uint8_t { Bold, Italic, Underline, Strike, Hidden };
+enum class ColourSlot : std::uint8_t { Fore, Highlight, Shading, Back };
+enum class Align : std::uint8_t { Left, Right, Center, Justify };
+enum class Indent : std::uint8_t { Left, Right, First };
+enum class PictureSize : std::uint8_t { GoalWidth, GoalHeight, ScaleX, ScaleY };
+
+struct WordInfo
+{
+    Word word = Word::Unknown;
+    int value = 0;
+};
+
+WordInfo lookUpWord(std::string_view name);
+
+} // namespace rtf::detail
