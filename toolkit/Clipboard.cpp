@@ -24,7 +24,9 @@ void QtClipboard::setText(const QString &text)
 
 void QtClipboard::setMimeData(QMimeData *data)
 {
-    QGuiApplication::clipboard()->setMimeData(data);
+    if (data != mimeData()) { // placing the data it holds again must not delete it
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
 }
 
 const QMimeData *QtClipboard::mimeData() const
@@ -46,7 +48,9 @@ void MemoryClipboard::setText(const QString &text)
 
 void MemoryClipboard::setMimeData(QMimeData *data)
 {
-    m_data.reset(data);
+    if (data != m_data.get()) { // placing the data it holds again must not delete it
+        m_data.reset(data);
+    }
 }
 
 const QMimeData *MemoryClipboard::mimeData() const

@@ -39,7 +39,7 @@ struct FileRequest
     // The process's current folder is put back after the dialog; otherwise it becomes the chosen
     // file's folder.
     bool restoreDirectory = false;
-    // The open dialog's file-OK check: false keeps the dialog open.
+    // The file-OK check, run on the chosen file before the dialog closes: false keeps it open.
     std::function<bool(const QString &)> fileOk;
 };
 

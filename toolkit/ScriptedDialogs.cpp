@@ -21,6 +21,41 @@ const char *kindName(ShownDialog::Kind kind)
     return "dialog";
 }
 
+// A file step answers an open and a save dialog alike.
+const char *stepName(ShownDialog::Kind kind)
+{
+    return kind == ShownDialog::OpenFile ? "file dialog" : kindName(kind);
+}
+
+// The answers a box can give: a Yes/No box has no Cancel, and neither has OK.
+bool canAnswer(Buttons buttons, Answer answer)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return answer == Answer::Ok;
+    case Buttons::YesNo:
+        return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel:
+        return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+    }
+    return false;
+}
+
+const char *answerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return "OK";
+    case Answer::Yes:
+        return "Yes";
+    case Answer::No:
+        return "No";
+    case Answer::Cancel:
+        return "Cancel";
+    }
+    return "?";
+}
+
 bool sameFamily(ShownDialog::Kind a, ShownDialog::Kind b)
 {
     const auto isFile = [](ShownDialog::Kind k) {
@@ -83,7 +118,7 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(ShownDialog::Kind kin
     }
     if (!sameFamily(m_steps.front().kind, kind)) {
         m_errors << QStringLiteral("expected %1, got %2: %3")
-                        .arg(QString::fromLatin1(kindName(m_steps.front().kind)),
+                        .arg(QString::fromLatin1(stepName(m_steps.front().kind)),
                              QString::fromLatin1(kindName(kind)), what);
         return std::nullopt;
     }
@@ -99,9 +134,15 @@ Answer ScriptedDialogs::show(const Message &message)
     if (message.buttons == Buttons::Ok) {
         return Answer::Ok;
     }
+    const Answer refusal = message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     const auto step = take(ShownDialog::MessageBox, message.text);
     if (!step) {
-        return message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return refusal;
+    }
+    if (!canAnswer(message.buttons, step->answer)) {
+        m_errors << QStringLiteral("the box cannot answer %1: %2")
+                        .arg(QString::fromLatin1(answerName(step->answer)), message.text);
+        return refusal;
     }
     return step->answer;
 }
@@ -109,10 +150,22 @@ Answer ScriptedDialogs::show(const Message &message)
 std::optional<QString> ScriptedDialogs::openFile(FileRequest &request)
 {
     m_transcript.push_back({ShownDialog::OpenFile, {}, request, {}});
+    return chooseIn(request, ShownDialog::OpenFile, request.filter);
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(FileRequest &request)
+{
+    m_transcript.push_back({ShownDialog::SaveFile, {}, request, {}});
+    return chooseIn(request, ShownDialog::SaveFile, request.fileName);
+}
+
+std::optional<QString> ScriptedDialogs::chooseIn(FileRequest &request, ShownDialog::Kind kind,
+                                                 const QString &what)
+{
     // Like the real dialog, a file refused by the file-OK check keeps the dialog open for the
     // next answer.
     while (true) {
-        const auto step = take(ShownDialog::OpenFile, request.filter);
+        const auto step = take(kind, what);
         if (!step || !step->ok) {
             return std::nullopt;
         }
@@ -121,17 +174,6 @@ std::optional<QString> ScriptedDialogs::openFile(FileRequest &request)
             return step->path;
         }
     }
-}
-
-std::optional<QString> ScriptedDialogs::saveFile(FileRequest &request)
-{
-    m_transcript.push_back({ShownDialog::SaveFile, {}, request, {}});
-    const auto step = take(ShownDialog::SaveFile, request.fileName);
-    if (!step || !step->ok) {
-        return std::nullopt;
-    }
-    request.fileName = step->path;
-    return step->path;
 }
 
 std::optional<FontChoice> ScriptedDialogs::pickFont(const FontRequest &request)

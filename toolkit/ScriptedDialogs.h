@@ -3,7 +3,9 @@
 // The test implementation of Dialogs: answers from a queue that the test fills in the order the
 // program will ask, and keeps a transcript of everything shown. Plain message boxes (OK only) need
 // no answer; every other dialog takes the next step of the script. A dialog that the script did
-// not expect, or of another kind than the next step, is recorded in errors() and cancelled.
+// not expect, or of another kind than the next step, or a box given an answer it has no button
+// for, is recorded in errors() and cancelled. The file-OK check runs on every chosen file, as in
+// the real dialogs: a refused file keeps the dialog open for the next step.
 // It does no more than a dialog's contract: the chosen path is returned as scripted.
 
 #include "toolkit/Dialogs.h"
@@ -62,6 +64,8 @@ private:
         QColor color;
     };
     std::optional<Step> take(ShownDialog::Kind kind, const QString &what);
+    std::optional<QString> chooseIn(FileRequest &request, ShownDialog::Kind kind,
+                                    const QString &what);
 
     std::deque<Step> m_steps;
     std::vector<ShownDialog> m_transcript;
