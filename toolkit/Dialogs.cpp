@@ -169,8 +169,9 @@ private:
     bool replaceAllowed(const QString &path)
     {
         QMessageBox box(QMessageBox::Warning, u"Подтвердить сохранение в виде"_s,
-                        u"%1 уже существует.\nВы хотите заменить его?"_s.arg(
-                            QDir::toNativeSeparators(QFileInfo(path).fileName())),
+                        (u"%1 уже существует.\n"
+                         u"Вы хотите заменить его?"_s)
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).fileName())),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);

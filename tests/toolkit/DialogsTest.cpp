@@ -318,7 +318,9 @@ TEST_F(FileDialogs, saveAsksBeforeReplacingAnExistingFile)
             accept(dialog); // answered Yes below
         })
         .then<QMessageBox>([&](QMessageBox *box) {
-            EXPECT_EQ(box->text(), u"old.rtf уже существует.\nВы хотите заменить его?"_s);
+            EXPECT_EQ(box->text(),
+                      u"old.rtf уже существует.\n"
+                      u"Вы хотите заменить его?"_s);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             clickButton(box, QMessageBox::No);
         })
