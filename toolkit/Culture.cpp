@@ -294,22 +294,21 @@ std::optional<double> Culture::parseFast(QStringView text) const
     if (text[0] == QLatin1Char('-')) {
         ascii[i++] = '-';
     }
-    const qsizetype wholeStart = i;
-    while (i < length && isDigit(text[i])) {
-        ascii[i] = char(text[i].unicode());
-        ++i;
-    }
-    if (i == wholeStart) {
-        return std::nullopt;
-    }
-    if (i < length && text[i] == d->decimal) {
-        ascii[i++] = '.';
-        const qsizetype fractionStart = i;
+    // Copies a run of digits; false when there is none.
+    const auto digits = [&] {
+        const qsizetype start = i;
         while (i < length && isDigit(text[i])) {
             ascii[i] = char(text[i].unicode());
             ++i;
         }
-        if (i == fractionStart) {
+        return i > start;
+    };
+    if (!digits()) {
+        return std::nullopt;
+    }
+    if (i < length && text[i] == d->decimal) {
+        ascii[i++] = '.';
+        if (!digits()) {
             return std::nullopt;
         }
     }

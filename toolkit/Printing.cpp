@@ -134,8 +134,11 @@ PrintResult renderOn(QPrinter &printer, const PrintDocument &document)
     return painter.end() && done ? PrintResult::Printed : PrintResult::Failed;
 }
 
-void setUp(QPrinter &printer, const PrintDocument &document)
+void setUp(QPrinter &printer, const PrintDocument &document, const QString &printerName = {})
 {
+    if (!printerName.isEmpty()) {
+        printer.setPrinterName(printerName);
+    }
     printer.setFullPage(true); // the origin at the paper's corner; the margins are ours
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -202,10 +205,7 @@ PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOp
         return PrintResult::Failed;
     }
     QPrinter printer(QPrinter::HighResolution);
-    setUp(printer, document);
-    if (!m_printerName.isEmpty()) {
-        printer.setPrinterName(m_printerName);
-    }
+    setUp(printer, document, m_printerName);
     QWidget *parent = QtDialogs::owner();
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, options.allowCurrentPage);
@@ -234,8 +234,7 @@ PrintResult QtPrinting::printDirect(const PrintDocument &document)
         name = QPrinterInfo::availablePrinterNames().constFirst();
     }
     QPrinter printer(QPrinter::HighResolution);
-    setUp(printer, document);
-    printer.setPrinterName(name);
+    setUp(printer, document, name);
     if (printer.outputFormat() != QPrinter::NativeFormat) {
         return PrintResult::Failed;
     }
@@ -245,10 +244,7 @@ PrintResult QtPrinting::printDirect(const PrintDocument &document)
 void QtPrinting::preview(const PrintDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
-    setUp(printer, document);
-    if (!m_printerName.isEmpty()) {
-        printer.setPrinterName(m_printerName);
-    }
+    setUp(printer, document, m_printerName);
     QWidget *parent = QtDialogs::owner();
     QPrintPreviewDialog dialog(&printer, parent);
     // Each rendering (on opening, after a page set-up change, for the dialog's own print button)
