@@ -403,6 +403,18 @@ TEST_F(EditorDocuments, ReturnWithoutQuestionKeepsTheMarkForTheExitRequest)
     EXPECT_TRUE(menus[0]->isVisible());
 }
 
+TEST_F(EditorDocuments, CloseMakesTheExitRequest)
+{
+    type(u"несохранённое"_s);
+    ts.dialogs.answer(Answer::Cancel).answer(Answer::No);
+    trigger(u"закрытьToolStripMenuItem1"_s);
+    EXPECT_TRUE(window->isVisible()) << "Cancel stops the exit";
+    trigger(u"закрытьToolStripMenuItem1"_s);
+    EXPECT_FALSE(window->isVisible()) << "No lets every window close";
+    EXPECT_EQ(ts.dialogs.messages(),
+              QStringList(2, u"Сохранить изменения в Текстовом редакторе?"_s));
+}
+
 TEST_F(EditorDocuments, CtrlSSaves)
 {
     window->activateWindow();

@@ -1,0 +1,145 @@
+// The editor window's make-up: its title, its menus with their entries in order, the context
+// menu shared by the window and the text area, the controls in the menu bar's row, and the
+// entries that open a submenu and are commands of their own.
+
+#include "tests/editor/EditorFixture.h"
+
+#include "editor/RichTextArea.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "toolkit/DateTimePicker.h"
+
+using namespace Qt::StringLiterals;
+
+namespace editor_tests {
+namespace {
+
+// Entries of a menu as "name=caption", separators as "-".
+QStringList entriesOf(const QMenu &menu)
+{
+    QStringList entries;
+    for (const QAction *action : menu.actions()) {
+        entries << (action->isSeparator() ? u"-"_s : action->objectName() + u'=' + action->text());
+    }
+    return entries;
+}
+
+class EditorLayout : public EditorWindow
+{
+protected:
+    QMenu &menu(const QString &name) const
+    {
+        QMenu *found = window->findChild<QMenu *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return *found;
+    }
+};
+
+TEST_F(EditorLayout, MenusHoldTheirEntriesInOrder)
+{
+    EXPECT_EQ(window->windowTitle(), u"Текстовый редактор"_s);
+    QStringList titles;
+    for (const QAction *title : window->findChild<QMenuBar *>(u"menuStrip1"_s)->actions()) {
+        titles << title->objectName() + u'=' + title->text();
+    }
+    EXPECT_EQ(titles,
+              (QStringList{u"файлToolStripMenuItem=Файл"_s,
+                           u"редактироватьToolStripMenuItem=Редактировать"_s,
+                           u"ДополнительноToolStripMenuItem=Дополнительно"_s}));
+    EXPECT_EQ(entriesOf(menu(u"файлToolStripMenuItem"_s)),
+              (QStringList{
+                  u"возвратВОсновноеМенюToolStripMenuItem=Возврат в основное меню"_s,
+                  u"окрытьToolStripMenuItem=Открыть"_s, u"сохранитьToolStripMenuItem=Сохранить"_s,
+                  u"закрытьToolStripMenuItem1=Закрыть"_s, u"печатьToolStripMenuItem=Печать"_s}));
+    EXPECT_EQ(entriesOf(menu(u"редактироватьToolStripMenuItem"_s)),
+              (QStringList{u"шрифтToolStripMenuItem=Шрифт"_s,
+                           u"выделениеТекстаToolStripMenuItem=Выделение текста цветом"_s,
+                           u"цветШрифтаToolStripMenuItem=Цвет шрифта"_s, u"-"_s,
+                           u"положениеАбзацаToolStripMenuItem=Положение абзаца"_s,
+                           u"копироватьToolStripMenuItem=Копировать"_s,
+                           u"вырезатьToolStripMenuItem=Вырезать"_s,
+                           u"вставитьToolStripMenuItem=Вставить"_s,
+                           u"отменитьToolStripMenuItem=Отменить"_s, u"-"_s,
+                           u"выделитьВсёToolStripMenuItem=Выделить всё"_s,
+                           u"просмотрPDF"
+                           u"ФайловToolStripMenuItem="_s,
+                           u"toolStripMenuItem2= "_s}));
+    EXPECT_EQ(entriesOf(menu(u"выделениеТекстаToolStripMenuItem"_s)),
+              QStringList{u"другиеЦветаВыделенияToolStripMenuItem=Другие цвета выделения"_s});
+    EXPECT_EQ(entriesOf(menu(u"цветШрифтаToolStripMenuItem"_s)),
+              QStringList{u"другиеЦветаШрифтаToolStripMenuItem=Другие цвета шрифта"_s});
+    EXPECT_EQ(entriesOf(menu(u"положениеАбзацаToolStripMenuItem"_s)),
+              (QStringList{u"абзацСлеваToolStripMenuItem=Абзац слева"_s,
+                           u"абзацСправаToolStripMenuItem=Абзац справа"_s,
+                           u"абзацПоЦентруToolStripMenuItem=Абзац по центру"_s}));
+    EXPECT_EQ(entriesOf(menu(u"ДополнительноToolStripMenuItem"_s)),
+              (QStringList{u"помощьToolStripMenuItem=Краткое описание возможностей программы"_s,
+                           u"оПрограммеToolStripMenuItem1=О программе"_s}));
+    EXPECT_EQ(entriesOf(menu(u"contextMenuStrip1"_s)),
+              (QStringList{u"возвратВОсновноеМенюToolStripMenuItem1=Возврат в основное меню"_s,
+                           u"шрифтToolStripMenuItem1=Шрифт"_s,
+                           u"выделениеТнкстаToolStripMenuItem=Выделение текста"_s,
+                           u"цветШрифтаToolStripMenuItem1=Цвет шрифта"_s,
+                           u"копироватьToolStripMenuItem1=Копировать"_s,
+                           u"выреToolStripMenuItem=Вырезать"_s, u"затьToolStripMenuItem=Вставить"_s,
+                           u"отменитьToolStripMenuItem1=Отменить"_s}));
+    for (const QAction *entry : window->findChildren<QAction *>()) {
+        EXPECT_TRUE(entry->shortcut().isEmpty()) << entry->objectName().toStdString();
+    }
+}
+
+TEST_F(EditorLayout, TheMenuBarsRowHoldsTheFindBoxAndTheDatePicker)
+{
+    const auto *bar = window->findChild<QMenuBar *>(u"menuStrip1"_s);
+    EXPECT_EQ(window->findChild<QPushButton *>(u"button1"_s)->text(), u"Найти:"_s);
+    EXPECT_EQ(window->findChild<QPushButton *>(u"button3"_s)->text(), u"Дата:"_s);
+    const auto *picker = window->findChild<toolkit::DateTimePicker *>(u"dateTimePicker1"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(), u"19 декабря 2024 г."_s) << "today, in the long format";
+    for (const char *name : {"button1", "textBox1", "button3", "dateTimePicker1"}) {
+        const QWidget *control = window->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->parentWidget(), bar) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+    }
+    EXPECT_EQ(window->findChild<QLineEdit *>(u"textBox1"_s)->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(EditorLayout, TheTextAreaFollowsTheWindowsWidth)
+{
+    const int before = area().width();
+    window->resize(window->width() + 200, window->height());
+    EXPECT_EQ(area().width(), before + 200);
+    EXPECT_EQ(area().font().family(), u"Verdana"_s);
+    EXPECT_DOUBLE_EQ(area().font().pointSizeF(), 12);
+}
+
+TEST_F(EditorLayout, ARightClickInTheTextOrTheWindowOpensTheContextMenu)
+{
+    QMenu &contextMenu = menu(u"contextMenuStrip1"_s);
+    for (QWidget *target : {area().viewport(), static_cast<QWidget *>(window.get())}) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 30),
+                                target->mapToGlobal(QPoint(30, 30)));
+        QApplication::sendEvent(target, &click);
+        EXPECT_TRUE(contextMenu.isVisible());
+        contextMenu.hide();
+    }
+}
+
+TEST_F(EditorLayout, AClickOnAnEntryWithASubmenuRunsItsCommand)
+{
+    setText(u"весь текст"_s);
+    QMenu &edit = menu(u"редактироватьToolStripMenuItem"_s);
+    edit.popup(window->mapToGlobal(QPoint(20, 40)));
+    QAction *highlight = window->findChild<QAction *>(u"выделениеТекстаToolStripMenuItem"_s);
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, edit.actionGeometry(highlight).center());
+    EXPECT_EQ(formatAt(0).background().color(), QColor(0x00, 0xff, 0xff));
+    EXPECT_FALSE(edit.isVisible());
+}
+
+} // namespace
+} // namespace editor_tests
