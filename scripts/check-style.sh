@@ -10,9 +10,10 @@ if command -v clang-format >/dev/null 2>&1; then
     # shellcheck disable=SC2086
     clang-format --dry-run -Werror $files || status=1
 fi
-# Identifiers holding Cyrillic must be Cyrillic letters followed by an ASCII tail.
+# Identifiers holding Cyrillic must be Cyrillic letters followed by an ASCII tail (a word right
+# after a backslash is a string escape such as \n, not a name).
 # shellcheck disable=SC2086
-bad=$(LC_ALL=C.UTF-8 grep -HnoP '(*UCP)\b\w*\p{Cyrillic}\w*\b' $files \
+bad=$(LC_ALL=C.UTF-8 grep -HnoP '(*UCP)(?<!\\)\b\w*\p{Cyrillic}\w*\b' $files \
       | LC_ALL=C.UTF-8 grep -vP '(*UCP)^[^:]+:\d+:\p{Cyrillic}*[A-Za-z0-9_]*$' || true)
 if [ -n "$bad" ]; then
     echo "Mixed-script names (a Latin letter inside a Cyrillic name?):"
