@@ -34,7 +34,14 @@ void Application::SetCompatibleTextRenderingDefault(bool) { }
 int Application::Run(Form &mainForm)
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&mainForm, &Form::closed, qApp, [] { Application::Quit(); });
+    // During an exit request the start window closes first; quitting then would make Qt close
+    // the windows not yet closed by the request, asking their questions a second time. The
+    // request quits itself once every window has closed.
+    QObject::connect(&mainForm, &Form::closed, qApp, [] {
+        if (!Application::isExiting()) {
+            Application::Quit();
+        }
+    });
     mainForm.show();
     registry().looping = true;
     const int code = QApplication::exec();
