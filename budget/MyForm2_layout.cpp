@@ -64,18 +64,19 @@ void MyForm2::InitializeComponent()
     // Menus.
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(u"menuStrip1"_s);
-    menuStrip1->setFont(makeFont(u"Segoe UI"_s, 13.77391));
+    // The top-level items are bold; the items below them keep the strip's own font.
+    const QFont stripFont = makeFont(u"Segoe UI"_s, 13.77391);
+    menuStrip1->setFont(makeFont(u"Segoe UI"_s, 13.14783, true));
     menuStrip1->setFixedHeight(sy(38));
     menuStrip1->setStyleSheet(u"QMenuBar { background: PaleTurquoise; }"
                               "QMenuBar::item { background: transparent; color: black; }"
                               "QMenuBar::item:selected { background: #b8f0f0; }"_s);
     setMenuBar(menuStrip1);
-    const QFont topFont = makeFont(u"Segoe UI"_s, 13.14783, true);
     const auto addMenu = [&](QMenu *&menu, const char *name, const QString &caption) {
         menu = menuStrip1->addMenu(caption);
         menu->setObjectName(QString::fromUtf8(name));
         menu->menuAction()->setObjectName(QString::fromUtf8(name));
-        menu->menuAction()->setFont(topFont);
+        menu->setFont(stripFont);
     };
     const auto addItem = [](QMenu *menu, QAction *&item, const char *name, const QString &caption) {
         item = menu->addAction(caption);
@@ -166,17 +167,18 @@ void MyForm2::InitializeComponent()
     addItem(contextMenuStrip1, отменаВыделенияЯчейкиToolStripMenuItem,
             "отменаВыделенияЯчейкиToolStripMenuItem", u"Отмена выделения ячейки"_s);
 
-    // Client area: positions are design client coordinates, under the menu strip.
+    // Positions are design client coordinates, the menu strip's included: the date button and
+    // picker lie over the menu strip's right end. So the controls are the window's own children
+    // and the central widget is only the background.
     auto *client = new QWidget(this);
     client->setObjectName(u"clientArea"_s);
     setCentralWidget(client);
-    const int menuHeight = sy(38);
     const auto place = [&](QWidget *widget, const char *name, int x, int y, int width, int height) {
         widget->setObjectName(QString::fromUtf8(name));
-        widget->setGeometry(scaled(x, y, width, height).translated(0, -menuHeight));
+        widget->setGeometry(scaled(x, y, width, height));
     };
 
-    button4 = new QPushButton(u"Дата:"_s, client);
+    button4 = new QPushButton(u"Дата:"_s, this);
     place(button4, "button4", 1047, 5, 75, 29);
     button4->setStyleSheet(popupButtonStyle);
 
@@ -186,11 +188,11 @@ void MyForm2::InitializeComponent()
     statusStrip1->setSizeGripEnabled(false);
     setStatusBar(statusStrip1);
 
-    button2 = new QPushButton(u"Итоговая сумма:"_s, client);
+    button2 = new QPushButton(u"Итоговая сумма:"_s, this);
     place(button2, "button2", 12, 54, 201, 37);
     button2->setStyleSheet(u"QPushButton { background: MediumBlue; color: PapayaWhip; }"_s);
 
-    textBox4 = new QPlainTextEdit(client);
+    textBox4 = new QPlainTextEdit(this);
     place(textBox4, "textBox4", 880, 2, 140, 35);
     textBox4->setFont(makeFont(u"Times New Roman"_s, 16.27826, true));
     textBox4->setVisible(false);
@@ -199,48 +201,48 @@ void MyForm2::InitializeComponent()
             [this](const QPoint &at) { contextMenuStrip1->popup(textBox4->mapToGlobal(at)); });
 
     dateTimePicker1
-        = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Short, client);
+        = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Short, this);
     place(dateTimePicker1, "dateTimePicker1", 1128, 5, 209, 30);
 
-    button1 = new QPushButton(u"Найти:"_s, client);
+    button1 = new QPushButton(u"Найти:"_s, this);
     place(button1, "button1", 1199, 41, 96, 33);
     button1->setStyleSheet(popupButtonStyle);
 
-    textBox12 = new QLineEdit(client);
+    textBox12 = new QLineEdit(this);
     place(textBox12, "textBox12", 1165, 80, 151, 30);
 
-    button3 = new QPushButton(u"Новый расчёт"_s, client);
+    button3 = new QPushButton(u"Новый расчёт"_s, this);
     place(button3, "button3", 1006, 45, 144, 54);
     button3->setStyleSheet(popupButtonStyle);
 
-    textBox3 = new QLineEdit(client);
+    textBox3 = new QLineEdit(this);
     place(textBox3, "textBox3", 829, 56, 161, 33);
     textBox3->setFont(makeFont(u"Microsoft Sans Serif"_s, 13.77391, true));
     textBox3->setStyleSheet(u"QLineEdit { color: DarkBlue; }"_s);
     textBox3->setCursor(Qt::ArrowCursor);
 
-    label2 = new QLabel(u"Лимит средств:"_s, client);
+    label2 = new QLabel(u"Лимит средств:"_s, this);
     place(label2, "label2", 671, 63, 152, 23);
     label2->setAlignment(Qt::AlignCenter);
     label2->setStyleSheet(u"QLabel { background: white; }"_s);
     label2->adjustSize();
 
-    textBox2 = new QLineEdit(client);
+    textBox2 = new QLineEdit(this);
     place(textBox2, "textBox2", 491, 56, 159, 34);
     textBox2->setFont(makeFont(u"Times New Roman"_s, 13.77391, true));
     textBox2->setStyleSheet(u"QLineEdit { color: DarkRed; }"_s);
 
-    label3 = new QLabel(u"Баланс:"_s, client);
+    label3 = new QLabel(u"Баланс:"_s, this);
     place(label3, "label3", 403, 61, 82, 23);
     label3->setStyleSheet(u"QLabel { background: white; }"_s);
     label3->adjustSize();
 
-    textBox1 = new QLineEdit(client);
+    textBox1 = new QLineEdit(this);
     place(textBox1, "textBox1", 219, 54, 160, 38);
     textBox1->setFont(makeFont(u"Microsoft Sans Serif"_s, 16.27826, true, true));
 
     // The grid.
-    dataGridView1 = new toolkit::Grid(client);
+    dataGridView1 = new toolkit::Grid(this);
     place(dataGridView1, "dataGridView1", 12, 116, 1444, 638);
     dataGridView1->setBackgroundColor(Qt::white);
     dataGridView1->setGridColor(QColor(u"IndianRed"_s));
@@ -286,8 +288,8 @@ void MyForm2::InitializeComponent()
 
     // Stacking: the first control of the list lies on top.
     QWidget *const stacking[]
-        = {dataGridView1, textBox1, label3,          textBox2, label2,  textBox3, button3,
-           textBox12,     button1,  dateTimePicker1, textBox4, button2, button4};
+        = {menuStrip1, dataGridView1, textBox1, label3,          textBox2, label2,  textBox3,
+           button3,    textBox12,     button1,  dateTimePicker1, textBox4, button2, button4};
     for (QWidget *widget : stacking) {
         widget->raise();
     }
