@@ -109,30 +109,28 @@ void Calculator::calculate(Operation operation)
     m_registers.setText(Register::Display, describeOperation(operation, first, second, result));
 }
 
-void Calculator::square()
+void Calculator::oneOperand(double (*compute)(double),
+                            QString (*describe)(const QString &first, const QString &result))
 {
     const QString first = m_registers.text(Register::First);
     const std::optional<double> x = readNumber(first);
     if (!x) {
         return;
     }
-    const QString result = writeNumber(*x * *x);
+    const QString result = writeNumber(compute(*x));
     m_registers.setText(Register::Result, result);
-    m_registers.setText(Register::Display, describeSquare(first, result));
+    m_registers.setText(Register::Display, describe(first, result));
     m_registers.setText(Register::Second, QString());
+}
+
+void Calculator::square()
+{
+    oneOperand([](double x) { return x * x; }, describeSquare);
 }
 
 void Calculator::squareRoot()
 {
-    const QString first = m_registers.text(Register::First);
-    const std::optional<double> x = readNumber(first);
-    if (!x) {
-        return;
-    }
-    const QString result = writeNumber(std::sqrt(*x));
-    m_registers.setText(Register::Result, result);
-    m_registers.setText(Register::Display, describeSquareRoot(first, result));
-    m_registers.setText(Register::Second, QString());
+    oneOperand([](double x) { return std::sqrt(x); }, describeSquareRoot);
 }
 
 void Calculator::sumSelectedCells()

@@ -64,6 +64,9 @@ public:
     void clearAll();       // MC
 
 private:
+    // Square and square root: one operand, the second box emptied.
+    void oneOperand(double (*compute)(double),
+                    QString (*describe)(const QString &first, const QString &result));
     void memoryCombine(double (*combine)(double result, double first));
 
     Registers &m_registers;

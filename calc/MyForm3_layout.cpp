@@ -6,6 +6,7 @@
 
 #include "calc/Calculator.h"
 #include "calc/TextBoxRegisters.h"
+#include "calc/WrappingButton.h"
 #include "resources/Resources.h"
 #include "tables/KeyPreview.h"
 #include "tables/TableCommands.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -123,17 +126,12 @@ void MyForm3::InitializeComponent()
                               "QMenuBar::item:selected { background: wheat; }"_s.arg(sy(3))
                                   .arg(sx(13)));
 
-    const auto addMenu = [](QMenuBar *bar, QMenu *&menu, const char *name, const QString &title) {
-        menu = bar->addMenu(title);
+    // A menu in the menu bar or a submenu; the item that opens it carries the same name.
+    const auto addMenu = [](auto *parent, QMenu *&menu, const char *name, const QString &title) {
+        menu = parent->addMenu(title);
         menu->setObjectName(QString::fromUtf8(name));
         menu->menuAction()->setObjectName(QString::fromUtf8(name));
     };
-    const auto addSubmenu
-        = [](QMenu *parent, QMenu *&menu, const char *name, const QString &title) {
-              menu = parent->addMenu(title);
-              menu->setObjectName(QString::fromUtf8(name));
-              menu->menuAction()->setObjectName(QString::fromUtf8(name));
-          };
     const auto addItem
         = [](QWidget *menu, QAction *&item, const char *name, const QString &caption) {
               item = new QAction(caption, menu);
@@ -181,8 +179,8 @@ void MyForm3::InitializeComponent()
             "добавитьКолонкуToolStripMenuItem", u"Добавить колонку"_s);
     addItem(действияСТаблицейToolStripMenuItem, шрифтToolStripMenuItem, "шрифтToolStripMenuItem",
             u"Шрифт"_s);
-    addSubmenu(действияСТаблицейToolStripMenuItem, выделитьЯчейкуToolStripMenuItem,
-               "выделитьЯчейкуToolStripMenuItem", u"Выделить ячейку"_s);
+    addMenu(действияСТаблицейToolStripMenuItem, выделитьЯчейкуToolStripMenuItem,
+            "выделитьЯчейкуToolStripMenuItem", u"Выделить ячейку"_s);
     addItem(выделитьЯчейкуToolStripMenuItem, выделениеЯчейкиToolStripMenuItem,
             "выделениеЯчейкиToolStripMenuItem", u"Выделение ячейки"_s);
     addItem(выделитьЯчейкуToolStripMenuItem, отменитьВыделениеToolStripMenuItem,
@@ -190,8 +188,8 @@ void MyForm3::InitializeComponent()
     addItem(действияСТаблицейToolStripMenuItem, объединитToolStripMenuItem,
             "объединитToolStripMenuItem", u"Объединение ячеек"_s);
     addItem(действияСТаблицейToolStripMenuItem, toolStripMenuItem2, "toolStripMenuItem2", u" "_s);
-    addSubmenu(действияСТаблицейToolStripMenuItem, нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem,
-               "нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem", u"НЕОБРАТИМЫЕ ИЗМЕНЕНИЯ ТАБЛИЦЫ"_s);
+    addMenu(действияСТаблицейToolStripMenuItem, нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem,
+            "нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem", u"НЕОБРАТИМЫЕ ИЗМЕНЕНИЯ ТАБЛИЦЫ"_s);
     нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem->menuAction()->setFont(
         makeFont(u"Times New Roman"_s, 13.77391, true));
     addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, очиститьОдинРядToolStripMenuItem,
@@ -226,6 +224,10 @@ void MyForm3::InitializeComponent()
             u"Краткое описание возможностей программы"_s);
     addItem(оПрограммеToolStripMenuItem, оПрограммеToolStripMenuItem1,
             "оПрограммеToolStripMenuItem1", u"О программе"_s);
+
+    // A menu bar that is not the window's own sizes itself to its items: pin it, tall enough
+    // for them (a bar too low for its items moves them all into its overflow button).
+    menuStrip1->setFixedSize(sx(1472), std::max(sy(33), menuStrip1->sizeHint().height()));
 
     // Context menu.
     contextMenuStrip1 = new QMenu(this);
@@ -308,8 +310,10 @@ void MyForm3::InitializeComponent()
     makeBox(textBox5, "textBox5", {516, 111, 195, 32}, sansSerif(11.89565));
     textBox5->setVisible(false);
     popupMenu(textBox5, textBox5, contextMenuStrip1);
-    makeButton(button10, client, "button10", u"Вставить результат в выбранную ячейку"_s,
-               {656, 112, 207, 52}, sansSerif(8.765218, true), brownOnWhite);
+    button10 = new calc::WrappingButton(u"Вставить результат в выбранную ячейку"_s, client);
+    place(button10, "button10", {656, 112, 207, 52});
+    button10->setFont(sansSerif(8.765218, true));
+    button10->setStyleSheet(brownOnWhite);
 
     checkBox1 = new QCheckBox(u"Операции с памятью"_s, client);
     place(checkBox1, "checkBox1", {881, 37, 226, 32});

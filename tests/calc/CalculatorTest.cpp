@@ -115,21 +115,24 @@ TEST_P(TwoOperands, writesResultAndDescription)
 
 INSTANTIATE_TEST_SUITE_P(
     Calculator, TwoOperands,
-    testing::Values(
-        OperationCase{"add", Operation::Add, u"2,5"_s, u"1,5"_s, u"4"_s,
-                      u"Первое число: 2,5\t\t\nплюс\t Второе число: 1,5\t\t   Результат:   4"_s},
-        OperationCase{
-            "subtract", Operation::Subtract, u"1"_s, u"3,25"_s, u"-2,25"_s,
-            u"Первое число: 1\t\t\nминус\t\t Второе число: 3,25\t\t   Результат:   -2,25"_s},
-        OperationCase{
-            "multiply", Operation::Multiply, u" 1 000 "_s, u"-0,5"_s, u"-500"_s,
-            u"Первое число:  1 000 \t\t\tумножить на    Второе число:-0,5\t \n   Результат:   -500"_s},
-        OperationCase{
-            "divide", Operation::Divide, u"1"_s, u"3"_s, u"0,333333333333333"_s,
-            u"Первое число: 1\tразделить на\tВторое число:3\t \n   Результат:   0,333333333333333"_s},
-        OperationCase{
-            "exponent", Operation::Multiply, u"1E+8"_s, u"1E+8"_s, u"1E+16"_s,
-            u"Первое число: 1E+8\t\t\tумножить на    Второе число:1E+8\t \n   Результат:   1E+16"_s}),
+    testing::Values(OperationCase{"add", Operation::Add, u"2,5"_s, u"1,5"_s, u"4"_s,
+                                  u"Первое число: 2,5\t\t\n"
+                                  u"плюс\t Второе число: 1,5\t\t   Результат:   4"_s},
+                    OperationCase{"subtract", Operation::Subtract, u"1"_s, u"3,25"_s, u"-2,25"_s,
+                                  u"Первое число: 1\t\t\n"
+                                  u"минус\t\t Второе число: 3,25\t\t   Результат:   -2,25"_s},
+                    OperationCase{"multiply", Operation::Multiply, u" 1 000 "_s, u"-0,5"_s,
+                                  u"-500"_s,
+                                  u"Первое число:  1 000 \t\t\t"
+                                  u"умножить на    Второе число:-0,5\t \n   Результат:   -500"_s},
+                    OperationCase{"divide", Operation::Divide, u"1"_s, u"3"_s,
+                                  u"0,333333333333333"_s,
+                                  u"Первое число: 1\t"
+                                  u"разделить на\t"
+                                  u"Второе число:3\t \n   Результат:   0,333333333333333"_s},
+                    OperationCase{"exponent", Operation::Multiply, u"1E+8"_s, u"1E+8"_s, u"1E+16"_s,
+                                  u"Первое число: 1E+8\t\t\t"
+                                  u"умножить на    Второе число:1E+8\t \n   Результат:   1E+16"_s}),
     [](const testing::TestParamInfo<OperationCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CalculatorTest, нечитаемыеОперандыНичегоНеМеняют)
@@ -183,8 +186,11 @@ TEST_F(CalculatorTest, делениеНаНольПоказываетСообщ�
         EXPECT_EQ(dialogs.displayDuringMessage, QStringList{c.result});
         EXPECT_EQ(registers.text(Register::Result), c.result);
         EXPECT_EQ(registers.text(Register::Display),
-                  u"Первое число: "_s + c.first + u"\tразделить на\tВторое число:"_s + c.second
-                      + u"\t \n   Результат:   "_s + c.result);
+                  u"Первое число: "_s + c.first
+                      + u"\t"
+                        u"разделить на\t"
+                        u"Второе число:"_s
+                      + c.second + u"\t \n   Результат:   "_s + c.result);
     }
 }
 
@@ -354,7 +360,7 @@ TEST_F(CalculatorTest, памятьСНечитаемымЧисломНеМен�
     }
 }
 
-TEST_F(CalculatorTest, МЗапоминаетMRВызываетMCОчищает)
+TEST_F(CalculatorTest, запоминаниеВызовИОчисткаПамяти)
 {
     registers.setText(Register::Memory, u"5"_s);
     calculator.memoryStore(); // an empty result empties the memory
