@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Qt keeps process-wide state that is never freed, and LeakSanitizer's check at exit trips over
+// Qt's threads: leaks are not what this target looks for.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

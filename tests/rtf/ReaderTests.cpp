@@ -123,9 +123,10 @@ TEST(RtfReader, ReadsBackgroundColourInAllThreeForms)
     const auto document = readDocument(fixture(
         R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green255\blue255;\red0\green0\blue255;})"
         R"({\highlight2 подсветка}{\chcbpat2 заливка}{\cb2 фон}{\cb3\highlight2 оба})"
-        R"({\cf1\highlight0 нет}})"));
-    for (const QString &text : {QStringLiteral("подсветка"), QStringLiteral("заливка"),
-                                QStringLiteral("фон"), QStringLiteral("оба")}) {
+        R"({\cf1\highlight0 нет}{\highlight2Normal}})"));
+    for (const QString &text :
+         {QStringLiteral("подсветка"), QStringLiteral("заливка"), QStringLiteral("фон"),
+          QStringLiteral("оба"), QStringLiteral("Normal")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(formatAt(*document, text).background().color(), QColor(0, 255, 255));
     }
