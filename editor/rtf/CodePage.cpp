@@ -73,12 +73,9 @@ const char *codePageName(int codePage)
         || codePage == 852 || codePage == 855 || codePage == 857
         || (codePage >= 860 && codePage <= 866) || codePage == 869;
     if (name.empty() && (windows || dos)) {
-        for (const char *prefix : {"windows-", "ibm-", "cp"}) {
-            const std::string candidate = prefix + std::to_string(codePage);
-            if (converterExists(candidate.c_str())) {
-                name = candidate;
-                break;
-            }
+        const std::string candidate = (windows ? "windows-" : "ibm-") + std::to_string(codePage);
+        if (converterExists(candidate.c_str())) {
+            name = candidate;
         }
     }
     return names.emplace(codePage, name).first->second.c_str();

@@ -81,9 +81,10 @@ struct StateHash
     std::size_t operator()(const CharState &s) const noexcept
     {
         std::size_t h = std::hash<int>()(s.font);
-        for (const int part : {s.halfPoints, s.fore, s.highlight, s.shading, s.back,
-                               int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2
-                                   | int(s.strike) << 3 | int(s.hidden) << 4 | s.vertical << 5}) {
+        for (const int part :
+             {s.halfPoints, s.fore, s.highlight, s.shading, s.back,
+              int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strike) << 3
+                  | int(s.hidden) << 4 | (s.vertical + 1) << 5}) {
             h = h * 1000003 ^ std::hash<int>()(part);
         }
         return h;
