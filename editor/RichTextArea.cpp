@@ -192,6 +192,7 @@ bool RichTextArea::event(QEvent *event)
             line.movePosition(QTextCursor::StartOfLine);
             line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
             setTextCursor(line);
+            setFocus(Qt::MouseFocusReason);
             return true;
         }
     }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include "toolkit/DateTimePicker.h"
 
@@ -116,6 +117,17 @@ TEST_F(EditorLayout, TheTextAreaFollowsTheWindowsWidth)
     EXPECT_EQ(area().width(), before + 200);
     EXPECT_EQ(area().font().family(), u"Verdana"_s);
     EXPECT_DOUBLE_EQ(area().font().pointSizeF(), 12);
+}
+
+TEST_F(EditorLayout, AClickInTheSelectionMarginSelectsTheLineBesideIt)
+{
+    setText(u"первая строка\n"
+            u"вторая строка"_s);
+    const QRect second = area().cursorRect(QTextCursor(document().findBlockByNumber(1)));
+    const QPoint inMargin(area().viewport()->x() / 2, area().viewport()->y() + second.center().y());
+    ASSERT_GT(area().viewport()->x(), 1);
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, inMargin);
+    EXPECT_EQ(area().textCursor().selectedText(), u"вторая строка"_s);
 }
 
 TEST_F(EditorLayout, ARightClickInTheTextOrTheWindowOpensTheContextMenu)
