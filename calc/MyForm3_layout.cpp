@@ -414,6 +414,7 @@ void MyForm3::InitializeComponent()
         = std::make_unique<calc::Calculator>(*m_registers, *dataGridView1, m_services.dialogs);
 
     wireEvents();
+    centreOnScreen();
 }
 
 void MyForm3::wireEvents()

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace toolkit {
@@ -70,6 +71,15 @@ QRect Form::scaled(int x, int y, int width, int height) const
 QSize Form::scaled(QSize designSize) const
 {
     return {sx(designSize.width()), sy(designSize.height())};
+}
+
+void Form::centreOnScreen()
+{
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void Form::onFormClosing(FormClosingEventArgs &) { }

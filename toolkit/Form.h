@@ -43,6 +43,9 @@ public:
     int sy(int designY) const;
     QRect scaled(int x, int y, int width, int height) const;
     QSize scaled(QSize designSize) const;
+    // Moves the window, frame included, to the centre of its screen's available area (the
+    // start position "centre of the screen").
+    void centreOnScreen();
 
     bool everShown() const { return m_everShown; }
 

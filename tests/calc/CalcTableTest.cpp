@@ -150,6 +150,32 @@ TEST_F(CalcTableTest, удалениеРядаСообщенияОкна)
     EXPECT_EQ(grid().rowCount(), 1);
 }
 
+TEST_F(CalcTableTest, неоткрываемыйФайлИПечать)
+{
+    fill({{u"a"_s}});
+    t.dialogs.chooseFile(path(u"нет такого.txt"_s));
+    click("открытьToolStripMenuItem");
+    ASSERT_EQ(t.dialogs.plainMessages().size(), 1);
+    EXPECT_TRUE(t.dialogs.plainMessages()[0].contains(u"нет такого.txt"_s));
+    EXPECT_EQ(grid().rowCount(), 2);
+
+    click("печатьToolStripMenuItem");
+    EXPECT_EQ(t.printing.printDialogs, 1);
+    ASSERT_FALSE(t.printing.pages.empty());
+    t.printing.nextAnswer = toolkit::PrintResult::Failed;
+    click("печатьToolStripMenuItem");
+    EXPECT_EQ(t.dialogs.plainMessages().size(), 2); // no printer: said, not hidden
+}
+
+TEST_F(CalcTableTest, закрытьПрограммуСОтменой)
+{
+    t.dialogs.answer(Answer::Cancel);
+    click("закрытьToolStripMenuItem");
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(t.dialogs.transcript().size(), 1u);
+    expectQuestion(t.dialogs.transcript()[0]);
+}
+
 TEST_F(CalcTableTest, возвратВМенюСНет)
 {
     t.dialogs.answer(Answer::No);
