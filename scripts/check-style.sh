@@ -10,11 +10,17 @@ if command -v clang-format >/dev/null 2>&1; then
     # shellcheck disable=SC2086
     clang-format --dry-run -Werror $files || status=1
 fi
-# Identifiers holding Cyrillic must be Cyrillic letters followed by an ASCII tail (a word right
-# after a backslash is a string escape such as \n, not a name).
+# A single Latin look-alike letter between two Cyrillic ones, or the reverse, is a silent second
+# identifier (a Latin "o" in "копировать"). Acronyms such as "PDF" inside a name are fine.
 # shellcheck disable=SC2086
-bad=$(LC_ALL=C.UTF-8 grep -HnoP '(*UCP)(?<!\\)\b\w*\p{Cyrillic}\w*\b' $files \
-      | LC_ALL=C.UTF-8 grep -vP '(*UCP)^[^:]+:\d+:\p{Cyrillic}*[A-Za-z0-9_]*$' || true)
+bad=$(printf '%s\n' $files | python3 -c '
+import re, sys
+bad = re.compile(r"[а-яёА-ЯЁ][aceopxyABCEHKMOPTX][а-яёА-ЯЁ]|[a-zA-Z][асеорхуАВСЕНКМОРТХ][a-zA-Z]")
+for f in sys.stdin.read().split():
+    for n, line in enumerate(open(f, encoding="utf-8", errors="replace"), 1):
+        for m in bad.finditer(line):
+            print(f"{f}:{n}: ...{line[max(0, m.start() - 12):m.end() + 12].strip()}...")
+')
 if [ -n "$bad" ]; then
     echo "Mixed-script names (a Latin letter inside a Cyrillic name?):"
     echo "$bad"
