@@ -408,6 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                         + hex(pngBytes(kRed)) + "}}{\\nonshppict{\\pict\\wmetafile8 "
                         + hex(wmfWithDib()) + "}}}",
                     kRed},
+        PictureCase{"UndecodableShapePictureGivesWayToItsTwin",
+                    "{\\rtf1 {\\*\\shppict{\\pict\\emfblip 0100000000}}{\\nonshppict{\\pict"
+                    "\\wmetafile8 "
+                        + hex(wmfWithDib()) + "}}}",
+                    kRed},
         PictureCase{"ShapeInstructionsPictureProperty",
                     "{\\rtf1 {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 75}}"
                     "{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip "
