@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 
 namespace toolkit {
 
@@ -67,53 +69,40 @@ QRect textRect(const QRect &cell)
 struct FontWidths
 {
     explicit FontWidths(const QFont &font)
-        : metrics(font)
+        : font(font)
+        , metrics(font)
     {
         for (int c = 0; c < int(std::size(advance)); ++c) {
-            advance[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))));
+            advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+            // A character of two UTF-8 bytes takes at most half its advance per byte.
+            widestPerByte = std::max(widestPerByte, c < 0x80 ? advance[c] : (advance[c] + 1) / 2);
         }
         lineHeight = metrics.height();
     }
+    QFont font;
     QFontMetrics metrics;
-    float advance[0x500];
+    int advance[0x500];
+    int widestPerByte = 0;
     int lineHeight = 0;
 };
 
-// A cell's text is surely one line when the sum of its character advances, with room for
-// kerning, fits; false also when a character is outside the table.
-bool fitsOnOneLine(const FontWidths &widths, QByteArrayView utf8, int available)
+// The widest sum of advances that surely fits on one line of `available` pixels: room is left
+// for kerning.
+int oneLineLimit(int available)
 {
-    float sum = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *end = p + utf8.size();
-    while (p < end) {
-        unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-        } else if ((c & 0xE0) == 0xC0 && p + 1 < end) {
-            c = ((c & 0x1F) << 6) | (p[1] & 0x3F);
-            p += 2;
-            if (c >= 0x500) {
-                return false;
-            }
-        } else {
-            return false;
-        }
-        sum += widths.advance[c];
-    }
-    return sum * 1.05f + 2 <= float(available);
+    return int((available - 2) / 1.05);
 }
 
 bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
 {
-    float sum = 0;
+    int sum = 0;
     for (const QChar ch : text) {
         if (ch.unicode() >= 0x500 || ch == u'\n' || ch == u'\r') {
             return false;
         }
         sum += widths.advance[ch.unicode()];
     }
-    return sum * 1.05f + 2 <= float(available);
+    return sum <= oneLineLimit(available);
 }
 
 } // namespace
@@ -149,6 +138,7 @@ struct Grid::Private
 
     mutable std::vector<StyleLayers> layers; // per column; empty when stale
     mutable std::map<QString, std::unique_ptr<FontWidths>> widths;
+    mutable const FontWidths *lastWidths = nullptr;
 
     const std::vector<StyleLayers> &columnLayers() const;
     void stylesChanged();
@@ -162,9 +152,25 @@ struct Grid::Private
     void rowsInserted(int first, int last);
     void updateRowHeaderWidth();
     void updateRowHeights(int first, int last);
-    int computeRowHeight(int row, const std::vector<std::array<EffectiveStyle, 2>> &plain) const;
-    int cellHeight(const EffectiveStyle &style, int available, QByteArrayView utf8,
-                   const QString *text) const;
+    // A column's plain cell styles (even and odd rows), for the rows without own styles.
+    struct HeightColumn
+    {
+        std::array<EffectiveStyle, 2> style;
+        std::array<const FontWidths *, 2> widths;
+        int available = 0; // the text's width
+        int limit = 0;     // oneLineLimit(available)
+        // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
+        std::array<int, 2> shortBytes{};
+    };
+    int computeRowHeight(int row, const std::vector<HeightColumn> &columns) const;
+    int cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
+                   const QString &text, bool surelyOneLine) const;
+
+    // Qt's row header walks all its sections once per removed run (its hidden sections): with
+    // more runs than this it is detached for the removal and given its state back after.
+    static constexpr int detachedRemovalRuns = 16;
+    void removeDetached(const std::vector<int> &sortedRows);
+    void updateRowHeights(const std::vector<int> &rows);
 
     void rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers);
     void rowHeaderDragged(int row);
@@ -483,10 +489,15 @@ EffectiveStyle Grid::Private::headerStyle(Qt::Orientation orientation) const
 
 const FontWidths &Grid::Private::fontWidths(const QFont &font) const
 {
+    // QFont::key() formats numbers: too slow to look up once per cell.
+    if (lastWidths && lastWidths->font == font) {
+        return *lastWidths;
+    }
     auto &entry = widths[font.key()];
     if (!entry) {
         entry = std::make_unique<FontWidths>(font);
     }
+    lastWidths = entry.get();
     return *entry;
 }
 
@@ -558,53 +569,74 @@ void Grid::Private::updateRowHeaderWidth()
     }
 }
 
-int Grid::Private::cellHeight(const EffectiveStyle &style, int available, QByteArrayView utf8,
-                              const QString *text) const
+int Grid::Private::cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
+                              const QString &text, bool surelyOneLine) const
 {
-    const FontWidths &widths = fontWidths(style.font);
     const int oneLine = widths.lineHeight + 2 * paddingY;
-    if (!style.wrap) {
+    if (!style.wrap || surelyOneLine || fitsOnOneLine(widths, text, available)) {
         return oneLine;
     }
-    if (text ? fitsOnOneLine(widths, *text, available) : fitsOnOneLine(widths, utf8, available)) {
-        return oneLine;
-    }
-    const QString decoded = text ? *text : QString::fromUtf8(utf8);
     const QRect bounds = widths.metrics.boundingRect(QRect(0, 0, std::max(available, 1), 1 << 20),
-                                                     textFlags(style), decoded);
+                                                     textFlags(style), text);
     return std::max(oneLine, bounds.height() + 2 * paddingY);
 }
 
-int Grid::Private::computeRowHeight(int row,
-                                    const std::vector<std::array<EffectiveStyle, 2>> &plain) const
+int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &columns) const
 {
     int height = q->rowTemplateHeight();
-    const int columns = model->columnCount();
-    const auto available = [&](int column) {
-        return columnHeader->sectionSize(column) - 2 * paddingX - 1
-            - model->column(column).dividerWidth;
-    };
     const std::optional<QByteArrayView> line = model->narrowLine(row);
     if (line && !model->rowHasOwnStyles(row)) {
-        const char *p = line->data();
-        const char *end = p + line->size();
-        for (int column = 0; p < end && column < columns; ++column) {
-            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-            if (tab > p) {
-                const EffectiveStyle &style = plain[size_t(column)][size_t(row % 2)];
-                height = std::max(
-                    height,
-                    cellHeight(style, available(column), QByteArrayView(p, tab - p), nullptr));
+        // One pass over the stored bytes, each cell ended by its tab: the advances of Latin,
+        // Greek and Cyrillic characters add up; a cell that may not fit is laid out.
+        const auto *p = reinterpret_cast<const unsigned char *>(line->data());
+        const auto *end = p + line->size();
+        const size_t parity = size_t(row % 2);
+        for (size_t column = 0; p < end && column < columns.size(); ++column, ++p) {
+            const HeightColumn &c = columns[column];
+            const FontWidths &widths = *c.widths[parity];
+            const auto *start = p;
+            const auto *tab
+                = static_cast<const unsigned char *>(std::memchr(p, '\t', size_t(end - p)));
+            if (tab - p <= c.shortBytes[parity]) { // no character is wider than that
+                height = std::max(height, tab > p ? widths.lineHeight + 2 * paddingY : 0);
+                p = tab;
+                continue;
             }
-            p = tab + 1;
+            int sum = 0;
+            bool unknown = false;
+            while (*p != '\t') {
+                unsigned ch = *p;
+                if (ch < 0x80) {
+                    sum += widths.advance[ch];
+                    ++p;
+                } else if ((ch & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80
+                           && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
+                    sum += widths.advance[ch];
+                    p += 2;
+                } else {
+                    unknown = true;
+                    ++p;
+                }
+            }
+            if (p == start) {
+                continue;
+            }
+            const EffectiveStyle &style = c.style[parity];
+            const bool oneLine = !style.wrap || (!unknown && sum <= c.limit);
+            const QString text = oneLine
+                ? QString()
+                : QString::fromUtf8(reinterpret_cast<const char *>(start), p - start);
+            height = std::max(height, cellHeight(style, widths, c.available, text, oneLine));
         }
         return height;
     }
-    for (int column = 0; column < columns; ++column) {
-        const QString text = model->text({row, column});
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const QString text = model->text({row, int(column)});
         if (!text.isEmpty()) {
-            height = std::max(height,
-                              cellHeight(cellStyle(row, column), available(column), {}, &text));
+            const EffectiveStyle style = cellStyle(row, int(column));
+            height = std::max(
+                height,
+                cellHeight(style, fontWidths(style.font), columns[column].available, text, false));
         }
     }
     return height;
@@ -615,21 +647,80 @@ void Grid::Private::updateRowHeights(int first, int last)
     if (!autoRowHeights || first > last) {
         return;
     }
-    std::vector<std::array<EffectiveStyle, 2>> plain(size_t(model->columnCount()));
+    std::vector<int> rows(size_t(last - first + 1));
+    std::iota(rows.begin(), rows.end(), first);
+    updateRowHeights(rows);
+}
+
+void Grid::Private::updateRowHeights(const std::vector<int> &rows)
+{
+    if (!autoRowHeights || rows.empty()) {
+        return;
+    }
+    std::vector<HeightColumn> columns(size_t(model->columnCount()));
     for (int c = 0; c < model->columnCount(); ++c) {
         const StyleLayers &layer = columnLayers()[size_t(c)];
-        plain[size_t(c)] = {resolveCellStyle(layer, 0, {}), resolveCellStyle(layer, 1, {})};
+        HeightColumn &column = columns[size_t(c)];
+        for (int parity = 0; parity < 2; ++parity) {
+            column.style[size_t(parity)] = resolveCellStyle(layer, parity, {});
+            column.widths[size_t(parity)] = &fontWidths(column.style[size_t(parity)].font);
+        }
+        column.available
+            = columnHeader->sectionSize(c) - 2 * paddingX - 1 - model->column(c).dividerWidth;
+        column.limit = oneLineLimit(column.available);
+        for (size_t parity = 0; parity < 2; ++parity) {
+            const int perByte = column.widths[parity]->widestPerByte;
+            column.shortBytes[parity] = perByte > 0 ? column.limit / perByte : 0;
+        }
     }
     // Each resize would otherwise repaint and recompute every section's position.
     const bool updates = rowHeader->updatesEnabled();
     rowHeader->setUpdatesEnabled(false);
-    for (int row = first; row <= last; ++row) {
-        const int height = computeRowHeight(row, plain);
+    for (const int row : rows) {
+        const int height = computeRowHeight(row, columns);
         if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
             rowHeader->resizeSection(row, height);
         }
     }
     rowHeader->setUpdatesEnabled(updates);
+}
+
+void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
+{
+    QScrollBar *scroll = view->verticalScrollBar();
+    const int position = scroll->value();
+    // Heights of the rows that stay, at their positions after the removal.
+    std::vector<std::pair<int, int>> heights;
+    if (autoRowHeights) {
+        size_t next = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (next < sortedRows.size() && sortedRows[next] == row) {
+                ++next;
+            } else if (const int size = rowHeader->sectionSize(row);
+                       size != q->rowTemplateHeight() && !model->isHidden(row)) {
+                heights.emplace_back(row - int(next), size);
+            }
+        }
+    }
+    rowHeader->setModel(nullptr);
+    model->removeRowSet(sortedRows);
+    rowHeader->setModel(model);
+    rowHeader->setSelectionModel(view->selectionModel());
+
+    const bool updates = q->updatesEnabled();
+    q->setUpdatesEnabled(false);
+    rowHeader->setUpdatesEnabled(false);
+    for (const auto &[row, size] : heights) {
+        rowHeader->resizeSection(row, size);
+    }
+    const std::vector<int> hidden = model->hiddenRows();
+    for (const int row : hidden) {
+        view->setRowHidden(row, true);
+    }
+    updateRowHeights(hidden);
+    rowHeader->setUpdatesEnabled(true);
+    q->setUpdatesEnabled(updates);
+    scroll->setValue(position);
 }
 
 // Row header selection.
@@ -848,9 +939,9 @@ void Grid::appendTextRows(std::vector<std::vector<QString>> rows)
     d->model->appendTextRows(std::move(rows));
 }
 
-void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines)
+void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes)
 {
-    d->model->appendUtf8Rows(lines);
+    d->model->appendUtf8Rows(lines, bytes);
 }
 
 void Grid::appendFileForm(int row, QByteArray &out) const
@@ -874,13 +965,29 @@ void Grid::removeRows(int first, int count)
 
 void Grid::removeRowSet(std::vector<int> rows)
 {
-    const std::optional<CellRef> current = currentCell();
     std::sort(rows.begin(), rows.end());
-    d->model->removeRowSet(rows);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) {
+        return;
+    }
+    d->model->checkRow(rows.front());
+    d->model->checkRow(rows.back());
+    if (isNewRow(rows.back())) {
+        rows.pop_back();
+    }
+    const std::optional<CellRef> current = currentCell();
+    int runs = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        runs += i == 0 || rows[i] != rows[i - 1] + 1;
+    }
+    if (runs > Private::detachedRemovalRuns) {
+        d->removeDetached(rows);
+    } else {
+        d->model->removeRowSet(rows);
+    }
     // Qt moves the current cell to the row above a removed one; it belongs to the row that
     // moves up into its place.
-    if (current && std::binary_search(rows.begin(), rows.end(), current->row)
-        && !isNewRow(current->row)) {
+    if (current && std::binary_search(rows.begin(), rows.end(), current->row)) {
         const auto above = std::lower_bound(rows.begin(), rows.end(), current->row) - rows.begin();
         d->setCurrent(current->row - int(above), current->column);
     }

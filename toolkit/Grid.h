@@ -156,10 +156,13 @@ public:
     // insertion: each line is UTF-8 without its line end and without the tab that ends it, split
     // at every tab into pieces, each piece a present text (empty pieces count: k tabs give k + 1
     // cells). Columns are appended when a line has more pieces than the grid has columns; cells
-    // beyond a line's pieces have no value. Invalid UTF-8 is decoded with U+FFFD. The bytes are
-    // copied; the views need not outlive the call. GridError, and nothing changes, when a line
-    // would need more than maxColumns columns.
-    void appendUtf8Rows(std::span<const QByteArrayView> lines);
+    // beyond a line's pieces have no value. Invalid UTF-8 is decoded with U+FFFD, unless the
+    // caller promises Utf8::Valid (it checked the whole text already; a broken promise gives
+    // U+FFFD when read and the same bytes when written back, never a crash). A line break inside
+    // a line is kept as text. The bytes are copied; the views need not outlive the call.
+    // GridError, and nothing changes, when a line would need more than maxColumns columns.
+    enum class Utf8 { Unchecked, Valid };
+    void appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes = Utf8::Unchecked);
     // The other table-file fast path. Appends the row's file form to out: for every column the
     // cell's text form (nothing for a cell without a value, numbers as Culture writes them)
     // followed by one tab, a tab or a line break (CR, LF or CR LF) inside a text written as one

@@ -35,6 +35,7 @@ struct GridModel::Row
     QByteArray line;
     std::unique_ptr<RowDetail> detail;
     quint32 selected = 0;
+    quint16 cells = 0; // narrow: the pieces in line (at most Grid::maxColumns)
     bool hidden = false;
 
     bool isWide() const { return detail && detail->wide; }
@@ -238,6 +239,7 @@ void GridModel::setColumnCount(int count)
             const Pieces &p = pieces(r);
             if (p.count() > count) {
                 current.line.truncate(p.starts[size_t(count)]);
+                current.cells = quint16(count);
             }
             invalidatePieces();
         }
@@ -267,6 +269,7 @@ void GridModel::removeColumn(int column)
             if (p.count() > column) {
                 const int start = p.starts[size_t(column)];
                 current.line.remove(start, p.starts[size_t(column) + 1] - start);
+                --current.cells;
             }
             invalidatePieces();
         }
@@ -292,6 +295,7 @@ GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts) const
             result.line.append(text.toUtf8());
             result.line.append('\t');
         }
+        result.cells = quint16(texts.size());
         return result;
     }
     result.detail = std::make_unique<RowDetail>();
@@ -318,6 +322,7 @@ void GridModel::makeWide(Row &r) const
         p = tab + 1;
     }
     r.line = QByteArray();
+    r.cells = 0;
     r.detail->wide = true;
     invalidatePieces();
 }
@@ -335,6 +340,7 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
             r.line.append(std::get<QString>(value).toUtf8());
             r.line.append('\t');
         }
+        r.cells = quint16(values.size());
     } else {
         r.detail = std::make_unique<RowDetail>();
         r.detail->wide = true;
@@ -370,32 +376,39 @@ void GridModel::appendTextRows(std::vector<std::vector<QString>> rows)
     endInsertRows();
 }
 
-void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines)
+void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes)
 {
     if (lines.empty()) {
         return;
     }
+    // The lines that cannot be kept as they are (invalid UTF-8, a line break) are decoded first,
+    // so that the columns needed are known before anything changes.
+    std::vector<Row> made(lines.size());
+    std::vector<char> storable(lines.size());
     qsizetype widest = 0;
-    for (const QByteArrayView line : lines) {
-        widest = std::max(widest, qsizetype(std::count(line.begin(), line.end(), '\t')) + 1);
-        if (widest > Grid::maxColumns) {
-            break;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const gridtext::LineScan scan
+            = gridtext::scanLine(lines[i], bytes == Grid::Utf8::Unchecked);
+        storable[i] = scan.storable;
+        if (scan.storable) {
+            widest = std::max(widest, scan.tabs + 1);
+            made[i].cells = quint16(std::min(scan.tabs + 1, qsizetype(Grid::maxColumns)));
+            continue;
+        }
+        const QStringList texts = QString::fromUtf8(lines[i]).split(u'\t');
+        widest = std::max(widest, texts.size());
+        if (widest <= Grid::maxColumns) {
+            made[i] = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
         }
     }
-    prepareColumns(int(widest));
-
-    std::vector<Row> made(lines.size());
+    prepareColumns(int(std::min(widest, qsizetype(Grid::maxColumns) + 1)));
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines[i];
-        if (line.isValidUtf8() && !std::memchr(line.data(), '\n', size_t(line.size()))
-            && !std::memchr(line.data(), '\r', size_t(line.size()))) {
+        if (storable[i]) {
+            const QByteArrayView line = lines[i];
             QByteArray bytes(line.size() + 1, Qt::Uninitialized);
             std::memcpy(bytes.data(), line.data(), size_t(line.size()));
             bytes.data()[line.size()] = '\t';
             made[i].line = std::move(bytes);
-        } else {
-            const QStringList texts = QString::fromUtf8(line).split(u'\t');
-            made[i] = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
         }
     }
     const int at = newRowIndex();
@@ -480,16 +493,16 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         m_pendingCount += count;
         endRemoveRows();
     }
-    std::vector<Row> kept;
-    kept.reserve(m_rows.size() - size_t(m_pendingCount));
-    size_t next = 0;
-    for (const auto &[first, count] : m_pendingRuns) {
-        std::move(m_rows.begin() + qsizetype(next), m_rows.begin() + first,
-                  std::back_inserter(kept));
-        next = size_t(first + count);
+    // One pass moves the kept rows down over the removed ones.
+    auto write = m_rows.begin() + m_pendingRuns.front().first;
+    for (size_t i = 0; i < m_pendingRuns.size(); ++i) {
+        const auto keptFrom = m_rows.begin() + m_pendingRuns[i].first + m_pendingRuns[i].second;
+        const auto keptTo = i + 1 < m_pendingRuns.size()
+            ? m_rows.begin() + m_pendingRuns[i + 1].first
+            : m_rows.end();
+        write = std::move(keptFrom, keptTo, write);
     }
-    std::move(m_rows.begin() + qsizetype(next), m_rows.end(), std::back_inserter(kept));
-    m_rows = std::move(kept);
+    m_rows.erase(write, m_rows.end());
     m_pendingRuns.clear();
     m_pendingCount = 0;
     if (selectionChanged) {
@@ -533,12 +546,17 @@ CellValue GridModel::value(CellRef cell) const
     if (r.isWide()) {
         return valueOf(r, cell.column);
     }
-    const Pieces &p = pieces(cell.row);
-    if (cell.column >= p.count()) {
+    if (cell.column >= r.cells) {
         return {};
     }
+    return narrowText(cell);
+}
+
+QString GridModel::narrowText(CellRef cell) const
+{
+    const Pieces &p = pieces(cell.row);
     const int start = p.starts[size_t(cell.column)];
-    return QString::fromUtf8(r.line.constData() + start,
+    return QString::fromUtf8(row(cell.row).line.constData() + start,
                              p.starts[size_t(cell.column) + 1] - 1 - start);
 }
 
@@ -549,12 +567,21 @@ bool GridModel::hasValue(CellRef cell) const
     if (r.isWide()) {
         return !std::holds_alternative<std::monostate>(valueOf(r, cell.column));
     }
-    return cell.column < pieces(cell.row).count();
+    return cell.column < r.cells;
 }
 
 QString GridModel::text(CellRef cell) const
 {
-    const CellValue v = value(cell);
+    checkCell(cell);
+    const Row &r = row(cell.row);
+    if (!r.isWide()) {
+        return cell.column < r.cells ? narrowText(cell) : QString();
+    }
+    const auto &values = r.detail->values;
+    if (size_t(cell.column) >= values.size()) {
+        return {};
+    }
+    const CellValue &v = values[size_t(cell.column)];
     if (const QString *text = std::get_if<QString>(&v)) {
         return *text;
     }
@@ -569,10 +596,10 @@ std::optional<double> GridModel::number(CellRef cell) const
     checkCell(cell);
     const Row &r = row(cell.row);
     if (!r.isWide()) {
-        const Pieces &p = pieces(cell.row);
-        if (cell.column >= p.count()) {
+        if (cell.column >= r.cells) {
             return 0.0;
         }
+        const Pieces &p = pieces(cell.row);
         const int start = p.starts[size_t(cell.column)];
         return gridtext::readNumberUtf8(QByteArrayView(
             r.line.constData() + start, p.starts[size_t(cell.column) + 1] - 1 - start));
@@ -690,8 +717,7 @@ void GridModel::appendFileForm(int index, QByteArray &out) const
     const int columns = columnCount();
     if (!r.isWide()) {
         out.append(r.line);
-        const auto present = int(std::count(r.line.begin(), r.line.end(), '\t'));
-        out.append(QByteArray(columns - present, '\t'));
+        out.append(columns - r.cells, '\t');
         return;
     }
     const auto &values = r.detail->values;

@@ -41,7 +41,7 @@ public:
     int newRowIndex() const { return rowCount() - 1; }
     void appendRow(const std::vector<CellValue> &values);
     void appendTextRows(std::vector<std::vector<QString>> rows);
-    void appendUtf8Rows(std::span<const QByteArrayView> lines);
+    void appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes);
     void insertEmptyRows(int at, int count);
     void removeRowRange(int first, int count);
     void removeRowSet(std::vector<int> rows);
@@ -101,6 +101,7 @@ private:
     const Pieces &pieces(int index) const;
     void invalidatePieces() const { m_piecesRow = -1; }
     CellValue valueOf(const Row &row, int column) const;
+    QString narrowText(CellRef cell) const; // a present cell of a narrow row
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
     int find(int index, const Term &term) const;
     quint32 nextSerial();

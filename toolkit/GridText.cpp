@@ -2,6 +2,7 @@
 
 #include "toolkit/Culture.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -190,6 +191,95 @@ void appendFlattenedUtf8(QStringView text, QByteArray &out)
         flat.append(c == u'\t' || c == u'\r' || c == u'\n' ? QChar(u' ') : c);
     }
     out.append(flat.toUtf8());
+}
+
+namespace {
+
+// Whether the bytes from p on are valid UTF-8 (no overlong forms, surrogates or code points
+// above U+10FFFF).
+bool validUtf8(const unsigned char *p, const unsigned char *end)
+{
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (!(word & 0x8080808080808080)) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        if (c - 0xC2 < 0x1E) { // two bytes: most non-Latin letters
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) {
+                return false;
+            }
+            p += 2;
+            continue;
+        }
+        int length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) {
+            return false;
+        }
+        for (int i = 2; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        p += length;
+    }
+    return true;
+}
+
+} // namespace
+
+LineScan scanLine(QByteArrayView line, bool checkUtf8)
+{
+    // Eight bytes at a time: a byte equal to b is a zero byte of word ^ (ones * b).
+    constexpr quint64 ones = 0x0101010101010101;
+    constexpr quint64 highs = 0x8080808080808080;
+    constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
+    const auto zeroBytes = [](quint64 x) {
+        return ~(((x & lows) + lows) | x | lows);
+    };
+    LineScan scan;
+    const auto *begin = reinterpret_cast<const unsigned char *>(line.data());
+    const auto *end = begin + line.size();
+    const auto *p = begin;
+    quint64 breaks = 0;
+    quint64 nonAscii = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        scan.tabs += std::popcount(zeroBytes(word ^ (ones * '\t')));
+        breaks |= zeroBytes(word ^ (ones * '\n')) | zeroBytes(word ^ (ones * '\r'));
+        nonAscii |= word & highs;
+    }
+    for (; p < end; ++p) {
+        scan.tabs += *p == '\t';
+        breaks |= *p == '\n' || *p == '\r';
+        nonAscii |= *p & 0x80;
+    }
+    scan.storable = !breaks && (!nonAscii || !checkUtf8 || validUtf8(begin, end));
+    return scan;
 }
 
 bool hasTabOrLineBreak(QStringView text)

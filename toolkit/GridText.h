@@ -27,6 +27,15 @@ std::optional<double> readNumberUtf8(QByteArrayView text);
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);
 
+// One pass over a file line: its tabs, and whether its bytes can be kept as they are (valid
+// UTF-8, unless the caller checked that already, without a carriage return or a line feed).
+struct LineScan
+{
+    qsizetype tabs = 0;
+    bool storable = true;
+};
+LineScan scanLine(QByteArrayView line, bool checkUtf8 = true);
+
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);
 bool hasTabOrLineBreak(QByteArrayView text);

@@ -1,0 +1,291 @@
+// links: toolkit
+// The grid at 100 000 rows × 18 columns, shown offscreen with the windows' settings (wrapped
+// text, rows that follow it, alternating rows): fill from file lines, one repaint, a find-like
+// pass reading every cell's text (and the grid's own search), the file form of every row,
+// selecting, hiding and showing 10 000 rows, removing 1 000 scattered rows, and the memory the
+// table adds. Medians of a few runs; each command's time includes the repaint it causes.
+
+#include "toolkit/Grid.h"
+#include "toolkit/Culture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QtWidgets/qtestsupport_widgets.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+using namespace toolkit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int rowCount = 100'000;
+constexpr int columnCount = 18;
+
+// File lines of a calculation-like table: dates, Cyrillic words, prices with a decimal comma.
+struct Lines
+{
+    Lines()
+    {
+        const char *words[] = {"Хлеб",  "молоко", "масло", "сыр",  "Сок", "чай",    "кофе",
+                               "Сахар", "соль",   "Мука",  "яйца", "рис", "гречка", "вода"};
+        std::mt19937 random(7);
+        for (int row = 0; row < rowCount; ++row) {
+            QByteArray line;
+            for (int column = 0; column < columnCount; ++column) {
+                if (column > 0) {
+                    line += '\t';
+                }
+                switch (column % 4) {
+                case 0:
+                    line += QByteArray::number(1 + random() % 28) + ".12.2024";
+                    break;
+                case 1:
+                    line += words[random() % std::size(words)];
+                    break;
+                case 2:
+                    line += QByteArray::number(random() % 1000) + ','
+                        + QByteArray::number(random() % 100);
+                    break;
+                default:
+                    line += QByteArray::number(random() % 50);
+                }
+            }
+            bytes += line.size() + 3; // with the terminating tab and CR LF
+            lines.push_back(std::move(line));
+        }
+        views.assign(lines.begin(), lines.end());
+    }
+    std::vector<QByteArray> lines;
+    std::vector<QByteArrayView> views;
+    qint64 bytes = 0;
+};
+
+const Lines &lines()
+{
+    static const Lines made;
+    return made;
+}
+
+double residentMegabytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+std::unique_ptr<Grid> shownGrid()
+{
+    auto grid = std::make_unique<Grid>();
+    grid->setColumnCount(columnCount);
+    grid->setDefaultCellStyle({.back = Qt::white, .fore = Qt::black, .wrap = true});
+    grid->setAlternatingRowsDefaultCellStyle({.back = QColor(253, 241, 210)});
+    grid->setAutoRowHeights(true);
+    grid->resize(1457, 603);
+    grid->show();
+    (void)QTest::qWaitForWindowExposed(grid.get());
+    return grid;
+}
+
+void repaint(Grid &grid)
+{
+    grid.view()->viewport()->repaint();
+    grid.view()->verticalHeader()->viewport()->repaint();
+}
+
+// One grid filled once for the benchmarks that do not change it.
+Grid &filled()
+{
+    static std::unique_ptr<Grid> grid = [] {
+        auto made = shownGrid();
+        made->appendUtf8Rows(lines().views);
+        repaint(*made);
+        return made;
+    }();
+    return *grid;
+}
+
+template<typename Work>
+void timed(benchmark::State &state, Work work)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        work(state);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// Argument 1: the caller promises valid UTF-8 (as the table file reader, which checked it).
+void BM_FillAndRepaint(benchmark::State &state)
+{
+    (void)lines();
+    const auto bytes = state.range(0) ? Grid::Utf8::Valid : Grid::Utf8::Unchecked;
+    double added = 0;
+    for (auto _ : state) {
+        auto grid = shownGrid();
+        const double before = residentMegabytes();
+        const auto start = std::chrono::steady_clock::now();
+        grid->appendUtf8Rows(lines().views, bytes);
+        repaint(*grid);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The first run takes fresh memory; later ones reuse what the last grid gave back.
+        added = std::max(added, residentMegabytes() - before);
+        benchmark::DoNotOptimize(grid->rowCount());
+    }
+    state.counters["MB_added"] = added;
+    state.counters["file_MB"] = double(lines().bytes) / (1024 * 1024);
+}
+
+void BM_Repaint(benchmark::State &state)
+{
+    Grid &grid = filled();
+    timed(state, [&](benchmark::State &) { repaint(grid); });
+}
+
+void BM_ReadEveryCellText(benchmark::State &state)
+{
+    Grid &grid = filled();
+    timed(state, [&](benchmark::State &) {
+        qsizetype total = 0;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < columnCount; ++column) {
+                total += grid.text({row, column}).size();
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    });
+}
+
+void BM_FindAndSelect(benchmark::State &state)
+{
+    Grid &grid = filled();
+    timed(state, [&](benchmark::State &) {
+        grid.setRowSelection(grid.rowsContaining(u"гречка\t"_s)); // no match: a full pass
+        grid.setRowSelection(grid.rowsContaining(u"Сахар"_s));
+        repaint(grid);
+    });
+    grid.clearSelection();
+}
+
+void BM_FileFormOfEveryRow(benchmark::State &state)
+{
+    Grid &grid = filled();
+    timed(state, [&](benchmark::State &) {
+        QByteArray out;
+        out.reserve(lines().bytes + rowCount);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            grid.appendFileForm(row, out);
+            out += "\r\n";
+        }
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+std::vector<int> everyNth(int step, int count)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(i * step + step / 2);
+    }
+    return rows;
+}
+
+void BM_SelectHideShow(benchmark::State &state)
+{
+    Grid &grid = filled();
+    const std::vector<int> rows = everyNth(rowCount / 10'000, 10'000);
+    std::vector<char> flags(size_t(grid.rowCount()));
+    for (const int row : rows) {
+        flags[size_t(row)] = 1;
+    }
+    double select = 0;
+    double hide = 0;
+    double show = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        grid.setRowSelection(flags);
+        repaint(grid);
+        const auto t1 = std::chrono::steady_clock::now();
+        grid.setRowsVisible(grid.selectedRows(), false);
+        repaint(grid);
+        const auto t2 = std::chrono::steady_clock::now();
+        grid.showAllRows();
+        grid.clearSelection();
+        repaint(grid);
+        const auto t3 = std::chrono::steady_clock::now();
+        using ms = std::chrono::duration<double, std::milli>;
+        select = ms(t1 - t0).count();
+        hide = ms(t2 - t1).count();
+        show = ms(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
+    }
+    state.counters["select_ms"] = select;
+    state.counters["hide_ms"] = hide;
+    state.counters["show_ms"] = show;
+}
+
+void BM_RemoveScatteredRows(benchmark::State &state)
+{
+    auto grid = shownGrid();
+    for (auto _ : state) {
+        grid->clearRows();
+        grid->appendUtf8Rows(lines().views);
+        repaint(*grid);
+        const auto start = std::chrono::steady_clock::now();
+        grid->removeRowSet(everyNth(rowCount / 1'000, 1'000));
+        repaint(*grid);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void BM_InsertRowAtTop(benchmark::State &state)
+{
+    Grid &grid = filled();
+    timed(state, [&](benchmark::State &) {
+        grid.insertRows(0, 1);
+        repaint(grid);
+        grid.removeRow(0);
+        repaint(grid);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_FillAndRepaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_Repaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadEveryCellText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindAndSelect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FileFormOfEveryRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SelectHideShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RemoveScatteredRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertRowAtTop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Culture::setCurrent(u"ru_RU"_s);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,256 @@
+// The grid's look: the style layers in one function that painting and effectiveStyle() share,
+// the cell-painting hook that drops grid lines, the row-painted hook, the row header's width and
+// row heights that follow wrapped text for the changed rows only.
+
+#include "toolkit/Grid.h"
+#include "toolkit/GridModel.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace toolkit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor white(Qt::white);
+const QColor oldLace(253, 245, 230);
+const QColor selectedBack(192, 255, 255);
+const QColor indianRed(205, 92, 92);
+
+struct LayerCase
+{
+    const char *name;
+    int row;
+    CellStyle own;
+    QColor back;
+    QColor fore;
+    int pointSize;
+};
+
+TEST(GridStyle, layersResolveWeakestFirst)
+{
+    EffectiveStyle base;
+    base.back = Qt::gray;
+    base.fore = Qt::darkGray;
+    base.font = QFont(u"Arial"_s, 9);
+    StyleLayers layers{base,
+                       {.back = white, .font = QFont(u"Arial"_s, 14)},
+                       {.fore = Qt::blue},
+                       {.fore = Qt::black, .font = QFont(u"Arial"_s, 11)},
+                       {.back = oldLace}};
+    const LayerCase cases[] = {
+        {"first row", 0, {}, white, Qt::black, 11},
+        {"second row alternates", 1, {}, oldLace, Qt::black, 11},
+        {"fourth row alternates", 3, {}, oldLace, Qt::black, 11},
+        {"own back over alternating", 1, {.back = Qt::yellow}, Qt::yellow, Qt::black, 11},
+        {"own font and colour",
+         2,
+         {.fore = Qt::red, .font = QFont(u"Arial"_s, 20)},
+         white,
+         Qt::red,
+         20},
+    };
+    for (const LayerCase &c : cases) {
+        const EffectiveStyle style = resolveCellStyle(layers, c.row, c.own);
+        EXPECT_EQ(style.back, c.back) << c.name;
+        EXPECT_EQ(style.fore, c.fore) << c.name;
+        EXPECT_EQ(style.font.pointSize(), c.pointSize) << c.name;
+    }
+    layers.rows = {};
+    EXPECT_EQ(resolveCellStyle(layers, 0, {}).fore, QColor(Qt::blue)); // the column's layer
+    layers.column = {};
+    EXPECT_EQ(resolveCellStyle(layers, 0, {}).fore, QColor(Qt::darkGray)); // the base
+}
+
+// A budget-like grid shown offscreen: White cells, OldLace every second row, IndianRed lines.
+class Shown
+{
+public:
+    Shown()
+    {
+        grid.setColumnCount(3);
+        grid.setDefaultCellStyle({.back = white, .fore = Qt::black});
+        grid.setRowsDefaultCellStyle({.selectionBack = selectedBack, .selectionFore = Qt::black});
+        grid.setAlternatingRowsDefaultCellStyle({.back = oldLace});
+        grid.setGridColor(indianRed);
+        grid.appendTextRows({{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}, {u"e"_s}, {u"f"_s}});
+        grid.resize(500, 300);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(std::nullopt);
+        grid.clearSelection();
+    }
+
+    QImage paint() const { return grid.view()->viewport()->grab().toImage(); }
+    QRect cell(int row, int column) const
+    {
+        return grid.view()->visualRect(grid.view()->model()->index(row, column));
+    }
+    // A point in the cell's top padding, clear of its text and its lines.
+    QColor backAt(const QImage &image, int row, int column) const
+    {
+        const QRect r = cell(row, column);
+        return image.pixelColor(r.right() - 3, r.top() + 1);
+    }
+
+    Grid grid;
+};
+
+TEST(GridStyle, paintedColoursAreTheEffectiveStyle)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setOwnStyle({1, 0}, {.back = Qt::yellow});
+    grid.setOwnStyle({2, 1}, {.back = Qt::yellow}); // selected: the selection colour wins
+    grid.selectCell({2, 1});
+    const QImage image = shown.paint();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const CellRef cell{row, column};
+            const EffectiveStyle style = grid.effectiveStyle(cell);
+            const QColor expected = grid.isCellSelected(cell) ? style.selectionBack : style.back;
+            EXPECT_EQ(shown.backAt(image, row, column), expected) << row << " " << column;
+        }
+    }
+    EXPECT_EQ(shown.backAt(image, 1, 0), QColor(Qt::yellow));
+    EXPECT_EQ(shown.backAt(image, 1, 1), oldLace);
+    EXPECT_EQ(shown.backAt(image, 2, 1), selectedBack);
+    EXPECT_EQ(shown.backAt(image, 0, 0), white);
+
+    grid.setRowSelected(3, true); // whole rows paint selected too
+    EXPECT_EQ(shown.backAt(shown.paint(), 3, 2), selectedBack);
+}
+
+TEST(GridPaintingHook, dropsTheRightAndBottomGridLines)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    std::vector<std::pair<int, int>> seen;
+    grid.onCellPainting = [&](CellPaintingArgs &args) {
+        seen.emplace_back(args.row, args.column);
+        if (args.row == 0 && args.column == 0) {
+            args.right = BorderStyle::None;
+        }
+        if (args.row == 1 && args.column == 1) {
+            args.bottom = BorderStyle::None;
+        }
+        if (args.row == 2 && args.column == 2) {
+            args.right = args.bottom = BorderStyle::None;
+        }
+    };
+    grid.view()->viewport()->update();
+    const QImage image = shown.paint();
+    const auto rightEdge = [&](int row, int column) {
+        const QRect r = shown.cell(row, column);
+        return image.pixelColor(r.right(), r.top() + 3);
+    };
+    const auto bottomEdge = [&](int row, int column) {
+        const QRect r = shown.cell(row, column);
+        return image.pixelColor(r.right() - 3, r.bottom());
+    };
+    EXPECT_EQ(rightEdge(0, 0), white);
+    EXPECT_EQ(bottomEdge(0, 0), indianRed);
+    EXPECT_EQ(rightEdge(0, 1), indianRed);
+    EXPECT_EQ(bottomEdge(1, 1), oldLace);
+    EXPECT_EQ(rightEdge(1, 1), indianRed);
+    EXPECT_EQ(bottomEdge(1, 0), indianRed);
+    EXPECT_EQ(rightEdge(2, 2), white);
+    EXPECT_EQ(bottomEdge(2, 2), white);
+
+    seen.clear();
+    (void)grid.grab(); // headers too: -1 for the other index
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair(-1, 1)), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::pair(2, -1)), seen.end());
+}
+
+TEST(GridPaintingHook, rowPostPaintRunsForEachPaintedRow)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setRowVisible(1, false);
+    std::vector<int> painted;
+    grid.onRowPostPaint = [&](int row) {
+        painted.push_back(row);
+    };
+    (void)shown.paint();
+    EXPECT_EQ(painted, (std::vector<int>{0, 2, 3, 4}));
+}
+
+TEST(GridRowHeaders, widthIsFixedOrFollowsTheNumbers)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    const int oneDigit = grid.rowHeadersWidth();
+    grid.appendTextRows(std::vector<std::vector<QString>>(5, {u"x"_s})); // 10 rows
+    const int twoDigits = grid.rowHeadersWidth();
+    EXPECT_GT(twoDigits, oneDigit);
+    grid.removeRows(0, 5);
+    EXPECT_EQ(grid.rowHeadersWidth(), oneDigit);
+    grid.setRowHeadersWidth(60);
+    grid.appendTextRows(std::vector<std::vector<QString>>(200, {u"x"_s}));
+    EXPECT_EQ(grid.rowHeadersWidth(), 60);
+    EXPECT_EQ(grid.view()->verticalHeader()->width(), 60);
+}
+
+TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setDefaultCellStyle({.back = white, .fore = Qt::black, .wrap = true});
+    grid.setAutoRowHeights(true);
+    QHeaderView *rows = grid.view()->verticalHeader();
+    EXPECT_EQ(rows->sectionResizeMode(0), QHeaderView::Fixed); // never sized to contents
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(grid.rowHeight(row), 24);
+    }
+
+    const QString longText = u"Хлеб, молоко, масло, сыр и ещё много всего к чаю"_s;
+    QSignalSpy resized(rows, &QHeaderView::sectionResized);
+    grid.setValue({2, 1}, longText);
+    ASSERT_EQ(resized.size(), 1);
+    EXPECT_EQ(resized[0][0].toInt(), 2);
+    const int tall = grid.rowHeight(2);
+    EXPECT_GT(tall, 40);
+    EXPECT_EQ(grid.rowHeight(1), 24);
+
+    // The stored bytes of a file line measure like the same text set as a value.
+    const QByteArray line = "x\t" + longText.toUtf8();
+    const std::vector<QByteArrayView> lines = {line, "short"};
+    resized.clear();
+    grid.appendUtf8Rows(lines); // rows 4 and 5, the first of them even: same style as row 2
+    ASSERT_EQ(resized.size(), 1);
+    EXPECT_EQ(resized[0][0].toInt(), 4);
+    EXPECT_EQ(grid.rowHeight(4), tall);
+    EXPECT_EQ(grid.rowHeight(5), 24);
+
+    grid.setValue({2, 1}, u"short"_s);
+    EXPECT_EQ(grid.rowHeight(2), 24);
+    grid.setOwnStyle({0, 0}, {.font = QFont(grid.font().family(), 40)});
+    EXPECT_GT(grid.rowHeight(0), 40);
+
+    grid.setDefaultCellStyle({.back = white, .fore = Qt::black, .wrap = false});
+    EXPECT_EQ(grid.rowHeight(4), 24);
+    grid.setAutoRowHeights(false);
+    EXPECT_EQ(grid.rowHeight(0), 24);
+}
+
+TEST(GridRowHeights, hiddenRowsComeBackWithTheirHeight)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setDefaultCellStyle({.wrap = true});
+    grid.setAutoRowHeights(true);
+    grid.setRowVisible(1, false);
+    grid.setValue({1, 0}, u"одно два три четыре пять шесть семь восемь девять десять"_s);
+    EXPECT_EQ(grid.rowHeight(1), 0);
+    grid.showAllRows();
+    EXPECT_GT(grid.rowHeight(1), 24);
+}
+
+} // namespace
