@@ -160,6 +160,7 @@ private:
     QAction *отменитьToolStripMenuItem = nullptr;
     QAction *toolStripSeparator2 = nullptr;
     QAction *выделитьВсёToolStripMenuItem = nullptr;
+    QAction *просмотрPDFФайловToolStripMenuItem = nullptr; // an empty entry
     QAction *toolStripMenuItem2 = nullptr;
     QMenu *ДополнительноToolStripMenuItem = nullptr;
     QAction *помощьToolStripMenuItem = nullptr;

@@ -192,11 +192,8 @@ void MyForm1::buildMainMenu()
     toolStripSeparator2->setObjectName(u"toolStripSeparator2"_s);
     выделитьВсёToolStripMenuItem
         = addEntry(edit, u"Выделить всё"_s, u"выделитьВсёToolStripMenuItem"_s);
-    // The empty entry's name mixes scripts, which the house check forbids in identifiers, so it
-    // has no field of its own.
-    addEntry(edit, QString(),
-             u"просмотрPDF"
-             u"ФайловToolStripMenuItem"_s);
+    просмотрPDFФайловToolStripMenuItem
+        = addEntry(edit, QString(), u"просмотрPDFФайловToolStripMenuItem"_s);
     toolStripMenuItem2 = addEntry(edit, u" "_s, u"toolStripMenuItem2"_s);
     edit->installEventFilter(new ClickableSubmenuEntries(edit));
     menuStrip1->addMenu(edit);
