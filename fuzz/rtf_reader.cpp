@@ -1,5 +1,6 @@
 // libFuzzer target for the RTF reader. Every input that is read is written again and read back:
-// the second reading must give the same text, which also puts the writer under the fuzzer.
+// the second reading must give the same text, and writing that gives the same bytes, which also
+// puts the writer under the fuzzer.
 
 #include "editor/rtf/Rtf.h"
 
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray written = rtf::write(document);
     QTextDocument again;
     if (!rtf::read(written, again) || again.toPlainText() != document.toPlainText()) {
+        std::abort();
+    }
+    // Once written, a document comes out the same at every later save.
+    if (rtf::write(again) != written) {
         std::abort();
     }
     return 0;

@@ -225,6 +225,7 @@ private:
     void text(std::string_view bytes);
     void hexByte(unsigned char byte);
     void symbol(char c);
+    void appendFontChar(char16_t c);
     void binary(std::string_view bytes);
     bool consumeFallback();
 
@@ -682,13 +683,8 @@ void Reader::fontTableWord(const Token &token, Word word)
         }
         break;
     case Word::Unicode:
-        if (m_fontNumber >= 0) {
-            const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
-            m_decoder.decode(codePage, m_fontBytes, m_fontName);
-            m_fontBytes.clear();
-            m_fontName += QChar(char16_t(token.param));
-            m_skip = m_state.uc;
-        }
+        appendFontChar(char16_t(token.param));
+        m_skip = m_state.uc;
         break;
     case Word::UnicodeSkip:
         m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
@@ -863,27 +859,39 @@ void Reader::hexByte(unsigned char byte)
 
 void Reader::symbol(char c)
 {
+    char16_t character = 0;
     switch (c) {
     case '\\':
     case '{':
     case '}':
-        if (m_state.dest == Dest::Text) {
-            appendChar(char16_t(c));
-        } else if (m_state.dest == Dest::FontTable && m_fontNumber >= 0) {
-            m_fontBytes += c;
-        }
+        character = char16_t(c);
         break;
     case '~':
-        appendChar(u'\u00A0');
+        character = u'\u00A0';
         break;
     case '-':
-        appendChar(u'\u00AD');
+        character = u'\u00AD';
         break;
     case '_':
-        appendChar(u'\u2011');
+        character = u'\u2011';
         break;
     default:
-        break;
+        return;
+    }
+    if (m_state.dest == Dest::FontTable) {
+        appendFontChar(character);
+    } else {
+        appendChar(character);
+    }
+}
+
+void Reader::appendFontChar(char16_t c)
+{
+    if (m_fontNumber >= 0) {
+        const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
+        m_decoder.decode(codePage, m_fontBytes, m_fontName);
+        m_fontBytes.clear();
+        m_fontName += QChar(c);
     }
 }
 

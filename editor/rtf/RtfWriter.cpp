@@ -62,7 +62,9 @@ private:
     void block(const QTextBlock &block);
     void characterFormat(int formatIndex);
     void characterFormat(const QTextCharFormat &format);
-    void text(QStringView text);
+    // Font names end at a semicolon and hold none of the body's special characters.
+    enum class Context { Body, FontName };
+    void text(QStringView text, Context context = Context::Body);
     void picture(const QTextImageFormat &format);
     void number(const char *word, long long value);
     int fontIndex(const QString &family);
@@ -90,11 +92,11 @@ QByteArray Writer::run()
     QByteArray header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\r\n{\\fonttbl";
     for (int i = 0; i < m_fonts.size(); ++i) {
         header += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
-        QByteArray body;
-        std::swap(body, m_out);
-        text(m_fonts[i]);
-        std::swap(body, m_out);
-        header += body + ";}";
+        QByteArray name;
+        std::swap(name, m_out);
+        text(m_fonts[i], Context::FontName);
+        std::swap(name, m_out);
+        header += name + ";}";
     }
     header += "}\r\n{\\colortbl ;";
     for (const QRgb rgb : std::as_const(m_colors)) {
@@ -287,7 +289,7 @@ void Writer::characterFormat(const QTextCharFormat &format)
     }
 }
 
-void Writer::text(QStringView text)
+void Writer::text(QStringView text, Context context)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
@@ -296,8 +298,14 @@ void Writer::text(QStringView text)
         if (c >= 0x20 && c < 0x80) {
             if (c == '\\' || c == '{' || c == '}') {
                 m_out += '\\';
+            } else if (c == ';' && context == Context::FontName) {
+                m_out += "\\'3b";
+                continue;
             }
             m_out += char(c);
+            continue;
+        }
+        if (context == Context::FontName && (c < 0x20 || c == u'\u2028')) {
             continue;
         }
         switch (c) {

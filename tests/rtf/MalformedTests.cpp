@@ -123,3 +123,46 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RtfMalformed, testing::ValuesIn(kCases),
                          });
 
 } // namespace
+
+namespace {
+
+// Inputs the fuzzer found, each reduced to its core. They hold the fuzz target's invariants:
+// read, written and read again, the text is the same, and writing that gives the same bytes.
+struct FuzzCase
+{
+    const char *name;
+    QByteArray rtf;
+};
+
+void PrintTo(const FuzzCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RtfFuzzFound : public testing::TestWithParam<FuzzCase>
+{ };
+
+TEST_P(RtfFuzzFound, KeepsTheRoundTripInvariants)
+{
+    QTextDocument document;
+    ASSERT_TRUE(rtf::read(GetParam().rtf, document));
+    const QByteArray written = rtf::write(document);
+    QTextDocument again;
+    ASSERT_TRUE(rtf::read(written, again));
+    EXPECT_EQ(again.toPlainText(), document.toPlainText());
+    EXPECT_EQ(rtf::write(again), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RtfFuzzFound,
+    testing::Values(
+        // A soft hyphen in a font name was written as \- and lost when read back.
+        FuzzCase{"SoftHyphenInAFontName", QByteArrayLiteral("{\\rtf{\\fonttbl\\f\\'ad\\f")},
+        // The same for the body's other special characters and for a semicolon, which ends a
+        // font name.
+        FuzzCase{"SpecialCharactersInFontNames",
+                 QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 a\\~b\\_c\\'3bd\\tab e;}{\\f1 "
+                                   "\\u1046?\\'3b;}}\\f0 x\\f1 y}")}),
+    [](const testing::TestParamInfo<FuzzCase> &info) { return std::string(info.param.name); });
+
+} // namespace
