@@ -4,21 +4,10 @@
 #include "toolkit/Application.h"
 #include "toolkit/Services.h"
 
-#include <QScreen>
-
-void centreOnScreen(QWidget &window)
-{
-    if (const QScreen *screen = window.screen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
-}
-
 toolkit::Form *createMainMenu(toolkit::Services &services)
 {
     auto *menu = new MyForm(services);
-    centreOnScreen(*menu);
+    menu->centreOnScreen();
     return menu;
 }
 

@@ -4,14 +4,10 @@
 // through, and the rule that a window closed by its title bar never leaves the program running
 // without a window.
 
-class QWidget;
-
 namespace toolkit {
 class Form;
 struct Services;
 } // namespace toolkit
-
-void centreOnScreen(QWidget &window);
 
 // A new main menu window, centred on the screen, not yet shown.
 toolkit::Form *createMainMenu(toolkit::Services &services);

@@ -47,7 +47,7 @@ int WinMain(int argc, char **argv)
     showMainMenuWhenNoWindowIsLeft(services);
 
     MyForm start(services);
-    centreOnScreen(start);
+    start.centreOnScreen();
     toolkit::Application::Run(start);
     return 0;
 }

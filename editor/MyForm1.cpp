@@ -11,10 +11,8 @@
 #include "toolkit/Services.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
@@ -187,7 +185,7 @@ void MyForm1::onFormClosing(toolkit::FormClosingEventArgs &e)
 
 void MyForm1::onLoad()
 {
-    placeOnScreen();
+    centreOnScreen();
     MyForm1_Load();
 }
 
@@ -195,15 +193,6 @@ void MyForm1::contextMenuEvent(QContextMenuEvent *event)
 {
     contextMenuStrip1->popup(event->globalPos());
     event->accept();
-}
-
-void MyForm1::placeOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void MyForm1::returnWithQuestion()

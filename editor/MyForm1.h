@@ -124,7 +124,6 @@ private:
     void stampDate();
     void findTerm();
     void showHelp();
-    void placeOnScreen();
 
     toolkit::Services &m_services;
     QStringList m_printLines; // the text's lines, taken when a print job begins
