@@ -1,7 +1,11 @@
 // The table-file reader takes any bytes: it must never crash, hang or hand out a row that points
-// outside its text, and what it hands out must be valid UTF-8 cut into cells without line ends.
+// outside its text, and its cells, cut before they are decoded, must be what decoding the row
+// first and cutting it at its tabs gives, without line ends.
 
 #include "tables/TableFile.h"
+
+#include <QStringDecoder>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const tables::DecodedTable table = tables::decodeTableFile(bytes);
-    if (!QByteArrayView(table.utf8).isValidUtf8()) {
-        std::abort();
-    }
     for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
         const tables::RowSpan &row = table.rows[size_t(i)];
         if (row.begin < 0 || row.length < 0 || row.begin + row.length > table.utf8.size()
@@ -21,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
         const std::vector<QString> cells = table.cellTexts(i);
-        if (int(cells.size()) != row.cells) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInitialBom
+                                   | QStringConverter::Flag::Stateless);
+        const QStringList decodedFirst
+            = QString(decoder.decode(QByteArrayView(table.utf8).sliced(row.begin, row.length)))
+                  .split(u'\t');
+        if (int(cells.size()) != row.cells
+            || QStringList(cells.begin(), cells.end()) != decodedFirst) {
             std::abort();
         }
         for (const QString &cell : cells) {

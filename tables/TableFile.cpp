@@ -3,7 +3,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tables {
 
@@ -21,9 +26,11 @@ QByteArray decodedToUtf8(const QByteArray &bytes, QStringConverter::Encoding enc
     return text.toUtf8();
 }
 
-// The file's text as valid UTF-8: a byte-order mark decides the encoding, UTF-8 is the default,
-// and whatever does not decode becomes U+FFFD.
-QByteArray toValidUtf8(const QByteArray &bytes)
+// The file's text as UTF-8: a byte-order mark decides the encoding, UTF-8 is the default. Invalid
+// UTF-8 stays as it is: tabs and line ends are single bytes that never occur inside a valid
+// sequence, so cutting first and decoding each cell with U+FFFD gives what decoding the whole
+// text first would, and the grid decodes what it stores.
+QByteArray toUtf8(const QByteArray &bytes)
 {
     QByteArray utf8;
     // The UTF-32 LE mark begins with the UTF-16 LE one, so it is looked for first.
@@ -40,38 +47,39 @@ QByteArray toValidUtf8(const QByteArray &bytes)
     } else {
         utf8 = bytes;
     }
-    if (!QByteArrayView(utf8).isValidUtf8()) {
-        utf8 = QString::fromUtf8(utf8).toUtf8();
-    }
     return utf8;
 }
 
-// Finds the next `byte` at or after `from`, remembering the answer: lines are cut at CR and at
-// LF, and a file that has only one of them must still be scanned once, not once per line.
-class NextByte
+// Counts the tabs from p up to the first CR or LF and returns where that is (or end). One pass
+// over every byte, sixteen at a time where the processor allows.
+const char *scanLine(const char *p, const char *const end, qsizetype &tabs)
 {
-public:
-    NextByte(const char *data, qsizetype size, char byte)
-        : m_data(data)
-        , m_size(size)
-        , m_byte(byte)
-    { }
-
-    qsizetype at(qsizetype from)
-    {
-        if (m_found < from) {
-            const void *hit = std::memchr(m_data + from, m_byte, size_t(m_size - from));
-            m_found = hit ? static_cast<const char *>(hit) - m_data : m_size;
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned breaks = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        const unsigned tabMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tab)));
+        if (breaks) {
+            const int at = std::countr_zero(breaks);
+            tabs += std::popcount(tabMask & ((1u << at) - 1));
+            return p + at;
         }
-        return m_found;
+        tabs += std::popcount(tabMask);
+        p += 16;
     }
-
-private:
-    const char *m_data;
-    qsizetype m_size;
-    char m_byte;
-    qsizetype m_found = -1;
-};
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            return p;
+        }
+        tabs += *p == '\t';
+    }
+    return end;
+}
 
 } // namespace
 
@@ -82,20 +90,16 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
         table.status = DecodedTable::Status::TooBig;
         return table;
     }
-    table.utf8 = toValidUtf8(bytes);
+    table.utf8 = toUtf8(bytes);
     const char *data = table.utf8.constData();
     const qsizetype size = table.utf8.size();
 
-    NextByte nextLf(data, size, '\n');
-    NextByte nextCr(data, size, '\r');
     qsizetype line = 0;
     for (qsizetype pos = 0; pos < size;) {
-        const qsizetype lf = nextLf.at(pos);
-        const qsizetype cr = nextCr.at(pos);
-        const qsizetype end = std::min(lf, cr);
+        qsizetype tabs = 0;
+        const qsizetype end = scanLine(data + pos, data + size, tabs) - data;
         ++line;
         const qsizetype length = end - pos;
-        const qsizetype tabs = std::count(data + pos, data + end, '\t');
         if (tabs + 1 >= minimumPieces) {
             // The tab that ends a line terminates its last cell; it does not open another.
             const bool terminated = data[end - 1] == '\t';
@@ -113,7 +117,7 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
             }
             table.rows.push_back({pos, terminated ? length - 1 : length, int(cells)});
         }
-        pos = (end == cr && cr + 1 == lf) ? lf + 1 : end + 1;
+        pos = (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? end + 2 : end + 1;
     }
 
     // A last line of tabs only is the row for new entries the writer put there.
@@ -134,11 +138,15 @@ std::vector<QString> DecodedTable::cellTexts(qsizetype row) const
     const RowSpan &span = rows.at(size_t(row));
     std::vector<QString> cells;
     cells.reserve(size_t(span.cells));
+    // A U+FEFF at the start of a cell is text like any other, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom
+                               | QStringConverter::Flag::Stateless);
     const char *begin = utf8.constData() + span.begin;
     const char *const end = begin + span.length;
     for (;;) {
         const char *tab = std::find(begin, end, '\t');
-        cells.push_back(QString::fromUtf8(begin, tab - begin));
+        cells.push_back(decoder.decode(QByteArrayView(begin, tab - begin)));
         if (tab == end) {
             break;
         }

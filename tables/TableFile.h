@@ -42,13 +42,15 @@ struct DecodedTable
     enum class Status { Ok, TooManyColumns, TooManyRows, TooBig };
 
     Status status = Status::Ok;
-    QByteArray utf8; // the file's text as valid UTF-8 (the file's own bytes when they were)
+    // The file's text in UTF-8 (the file's own bytes unless a byte-order mark named another
+    // encoding). It may hold invalid sequences: cells decode them as U+FFFD.
+    QByteArray utf8;
     std::vector<RowSpan> rows;
     int columns = 0;    // the most cells in one row
     qsizetype line = 0; // for TooManyColumns: the 1-based line that has too many
 
     bool ok() const { return status == Status::Ok; }
-    // The cells of row i as texts, in column order.
+    // The cells of row i as texts, in column order, invalid UTF-8 decoded as U+FFFD.
     std::vector<QString> cellTexts(qsizetype row) const;
 };
 

@@ -67,12 +67,11 @@ QString writeFailure(const QString &path, const QSaveFile &file)
 
 bool TableCommands::writeTableFile(const QString &path, QString *error) const
 {
-    const QByteArray bytes = encodeTable(*m_settings.grid);
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count: through the
     // buffer, commit() reports success for a file cut short.
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && file.commit();
+        && writeTable(*m_settings.grid, file) && file.commit();
     if (!written && error) {
         *error = u"Не удалось сохранить файл «%1»: %2. Таблица не сохранена."_s.arg(
             nativePath(path), writeFailure(path, file));

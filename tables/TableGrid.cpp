@@ -7,15 +7,25 @@ namespace tables {
 using toolkit::CellRef;
 using toolkit::Grid;
 
-QByteArray encodeTable(const Grid &grid)
+bool writeTable(const Grid &grid, QIODevice &device)
 {
+    constexpr qsizetype chunk = 1 << 20;
     QByteArray bytes;
+    bytes.reserve(chunk + (chunk >> 2));
+    const auto flush = [&] {
+        const bool written = device.write(bytes) == bytes.size();
+        bytes.clear(); // keeps the capacity
+        return written;
+    };
     const int rows = grid.rowCount();
     for (int row = 0; row < rows; ++row) {
         grid.appendFileForm(row, bytes);
         bytes.append(lineEnd);
+        if (bytes.size() >= chunk && !flush()) {
+            return false;
+        }
     }
-    return bytes;
+    return flush();
 }
 
 void appendDecoded(Grid &grid, const DecodedTable &table)

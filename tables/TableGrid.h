@@ -7,6 +7,7 @@
 #include "tables/TableFile.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <vector>
@@ -17,8 +18,9 @@ class Grid;
 
 namespace tables {
 
-// Every row, the row for new entries included (tabs only), in the table file format.
-QByteArray encodeTable(const toolkit::Grid &grid);
+// Writes every row, the row for new entries included (tabs only), in the table file format, a
+// megabyte at a time. False when the device took less than it was given (a full disk).
+bool writeTable(const toolkit::Grid &grid, QIODevice &device);
 // Appends the decoded rows in front of the row for new entries, in one insertion, adding columns
 // when a row has more cells than the table has columns.
 void appendDecoded(toolkit::Grid &grid, const DecodedTable &table);

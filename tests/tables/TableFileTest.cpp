@@ -123,7 +123,13 @@ TEST(TableFile, InvalidUtf8BecomesReplacementCharactersAndNulBytesStay)
     EXPECT_EQ(cells[1], u"\uFFFD"_s);
     EXPECT_EQ(cells[2], u"ok"_s);
     EXPECT_EQ(cells[3], QString(u"a\0b"_s));
-    EXPECT_TRUE(QByteArrayView(table.utf8).isValidUtf8());
+}
+
+TEST(TableFile, AByteOrderMarkOnlyCountsAtTheStartOfTheFile)
+{
+    // Inside the file EF BB BF is the character U+FEFF, also at the start of a cell.
+    EXPECT_EQ(read("\xEF\xBB\xBF\xEF\xBB\xBF" "a\t\xEF\xBB\xBF" "b\t\t\t\t\t\t\r\n"_ba),
+              QStringList{u"\uFEFFa|\uFEFFb|||||"_s});
 }
 
 TEST(TableFile, AHundredMegabyteLineIsOneRow)
@@ -168,7 +174,6 @@ TEST(TableFile, RandomBytesNeverBreakTheReader)
         }
         const DecodedTable table = decodeTableFile(bytes);
         ASSERT_TRUE(table.ok());
-        ASSERT_TRUE(QByteArrayView(table.utf8).isValidUtf8());
         for (qsizetype i = 0; i < qsizetype(table.rows.size()); ++i) {
             const tables::RowSpan &row = table.rows[size_t(i)];
             ASSERT_LE(row.begin + row.length, table.utf8.size());
