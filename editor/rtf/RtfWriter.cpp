@@ -109,9 +109,23 @@ QByteArray Writer::run()
 
 void Writer::number(const char *word, long long value)
 {
+    // Formatted by hand: QByteArray::number allocates, and the body has a number in every
+    // \uN of its Cyrillic text.
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *--p = '-';
+    }
     m_out += '\\';
     m_out += word;
-    m_out += QByteArray::number(value);
+    m_out.append(p, end - p);
 }
 
 int Writer::fontIndex(const QString &family)
@@ -291,18 +305,28 @@ void Writer::characterFormat(const QTextCharFormat &format)
 
 void Writer::text(QStringView text, Context context)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *end = p + text.size();
-    for (; p != end; ++p) {
-        const char16_t c = *p;
+    // Written through a pointer into room made beforehand: no character takes more than
+    // "\\u-32768\\'hh", and appending byte by byte would cost more than the escaping.
+    constexpr qsizetype kLongest = 12;
+    const qsizetype start = m_out.size();
+    m_out.resize(start + text.size() * kLongest);
+    char *out = m_out.data() + start;
+    auto put = [&out](const char *chars) {
+        while (*chars) {
+            *out++ = *chars++;
+        }
+    };
+    static const char hex[] = "0123456789abcdef";
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
         if (c >= 0x20 && c < 0x80) {
             if (c == '\\' || c == '{' || c == '}') {
-                m_out += '\\';
+                *out++ = '\\';
             } else if (c == ';' && context == Context::FontName) {
-                m_out += "\\'3b";
+                put("\\'3b");
                 continue;
             }
-            m_out += char(c);
+            *out++ = char(c);
             continue;
         }
         if (context == Context::FontName && (c < 0x20 || c == u'\u2028')) {
@@ -310,20 +334,20 @@ void Writer::text(QStringView text, Context context)
         }
         switch (c) {
         case u'\t':
-            m_out += "\\tab ";
+            put("\\tab ");
             continue;
         case u'\u2028':
         case u'\n':
-            m_out += "\\line ";
+            put("\\line ");
             continue;
         case u'\u00A0':
-            m_out += "\\~";
+            put("\\~");
             continue;
         case u'\u00AD':
-            m_out += "\\-";
+            put("\\-");
             continue;
         case u'\u2011':
-            m_out += "\\_";
+            put("\\_");
             continue;
         case u'\uFFFC':
             continue;
@@ -334,17 +358,32 @@ void Writer::text(QStringView text, Context context)
             continue;
         }
         // \uN for readers that know Unicode, then a windows-1251 byte (or "?") for the others.
-        number("u", qint16(c));
+        put("\\u");
+        int value = qint16(c);
+        if (value < 0) {
+            *out++ = '-';
+            value = -value;
+        }
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) {
+            *out++ = digits[--count];
+        }
         const unsigned char fallback = detail::toWindows1251(c);
         if (fallback != 0) {
-            static const char hex[] = "0123456789abcdef";
-            m_out += "\\'";
-            m_out += hex[fallback >> 4];
-            m_out += hex[fallback & 0xF];
+            *out++ = '\\';
+            *out++ = '\'';
+            *out++ = hex[fallback >> 4];
+            *out++ = hex[fallback & 0xF];
         } else {
-            m_out += '?';
+            *out++ = '?';
         }
     }
+    m_out.truncate(out - m_out.constData());
 }
 
 void Writer::picture(const QTextImageFormat &format)
