@@ -295,10 +295,15 @@ protected:
             event->accept();
             return;
         }
-        if (editing() && d.delegate->openEditor && !event->text().isEmpty()) {
+        QWidget *const editor = d.delegate->openEditor;
+        if (editing() && editor && !editor->hasFocus() && !m_forwarding
+            && !event->text().isEmpty()) {
             // The editor did not get the focus (a window that is not active): it still gets
-            // the typing.
-            QApplication::sendEvent(d.delegate->openEditor, event);
+            // the typing. A key it passes on (Enter, Escape) comes back here: handle that one
+            // as the grid's, or it would go round between the two until the stack runs out.
+            m_forwarding = true;
+            QApplication::sendEvent(editor, event);
+            m_forwarding = false;
             return;
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !editing()
@@ -352,6 +357,7 @@ protected:
 
 private:
     Grid::Private &d;
+    bool m_forwarding = false; // a key on its way to the open editor
 };
 
 // Both headers: painted in their own style with the painting hook's borders. The row header
@@ -687,8 +693,8 @@ void Grid::Private::updateRowHeights(const std::vector<int> &rows)
 
 void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
 {
-    QScrollBar *scroll = view->verticalScrollBar();
-    const int position = scroll->value();
+    // The row at the top of the view stays there (or the row that moves up into its place).
+    const int top = view->rowAt(0);
     // Heights of the rows that stay, at their positions after the removal.
     std::vector<std::pair<int, int>> heights;
     if (autoRowHeights) {
@@ -720,7 +726,16 @@ void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
     updateRowHeights(hidden);
     rowHeader->setUpdatesEnabled(true);
     q->setUpdatesEnabled(updates);
-    scroll->setValue(position);
+    if (top > 0) {
+        const int kept = top
+            - int(std::lower_bound(sortedRows.begin(), sortedRows.end(), top) - sortedRows.begin());
+        const int hiddenAbove
+            = int(std::lower_bound(hidden.begin(), hidden.end(), kept) - hidden.begin());
+        view->verticalScrollBar()->setValue(view->verticalScrollMode()
+                                                    == QAbstractItemView::ScrollPerItem
+                                                ? kept - hiddenAbove
+                                                : rowHeader->sectionPosition(kept));
+    }
 }
 
 // Row header selection.

@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +355,52 @@ TEST(GridStorage, utf8RowsArePiecesOfText)
     EXPECT_EQ(grid.columnCount(), 4);
 }
 
+// The one pass over a file line against the reference: Qt's UTF-8 check and a plain count.
+TEST(GridStorage, lineScanAgreesWithTheReference)
+{
+    const QByteArray samples[] = {
+        "",
+        "plain ascii\twith\ttabs",
+        "Дата\tХлеб\t45,5",
+        "€ and 𝄞 and 中文",
+        "\xC0\xAF",         // overlong slash
+        "\xE0\x80\xAF",     // overlong, three bytes
+        "\xED\xA0\x80",     // a surrogate
+        "\xF4\x90\x80\x80", // above U+10FFFF
+        "\xF0\x9F\x98",     // cut short
+        "abc\x80",          // a lone continuation byte
+        "Жж\xD0",           // a lead byte at the end
+        "12345678\r",       // a carriage return after a full word
+        "1234567\n8",
+        "\t\t\t\t\t\t\t\t\t",
+        QByteArray("nul\0\tbyte", 9),
+    };
+    for (const QByteArray &sample : samples) {
+        // At every offset, so that each byte falls in every place of an eight-byte word.
+        for (int offset = 0; offset < 8; ++offset) {
+            const QByteArray line = QByteArray(offset, 'x') + sample;
+            const bool reference = QByteArrayView(line).isValidUtf8() && !line.contains('\n')
+                && !line.contains('\r');
+            const gridtext::LineScan scan = gridtext::scanLine(line);
+            EXPECT_EQ(scan.storable, reference) << line.toHex().toStdString();
+            EXPECT_EQ(scan.tabs, line.count('\t')) << line.toHex().toStdString();
+        }
+    }
+}
+
+TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
+{
+    Filled f(2);
+    const std::vector<QByteArray> lines = {"a\xff\tb\xd0"};
+    f.grid.appendUtf8Rows(views(lines), Grid::Utf8::Valid);
+    EXPECT_EQ(f.grid.text({0, 0}), u"a\uFFFD"_s);
+    EXPECT_EQ(f.grid.text({0, 1}), u"b\uFFFD"_s);
+    EXPECT_EQ(f.grid.findInRow(0, u"b"_s), 1);
+    EXPECT_EQ(fileForm(f.grid, 0), QByteArray("a\xff\tb\xd0\t"));
+    f.grid.setAutoRowHeights(true); // measuring must not run past the row's bytes
+    EXPECT_EQ(f.grid.rowHeight(0), 24);
+}
+
 struct FileFormCase
 {
     const char *name;
@@ -522,6 +570,61 @@ TEST(GridRows, removalGoesByContiguousRunsFromTheBottomUp)
     EXPECT_EQ(grid.selectedRows(), (std::vector<int>{4, 2}));
     EXPECT_FALSE(grid.isRowVisible(3));
     EXPECT_TRUE(grid.view()->isRowHidden(3));
+}
+
+// Many runs take another way past Qt's header; the rows' state must come out the same.
+TEST(GridRows, manyScatteredRunsKeepEveryRowsState)
+{
+    Filled f(2);
+    Grid &grid = f.grid;
+    grid.setDefaultCellStyle({.wrap = true});
+    grid.setAutoRowHeights(true);
+    const QString tall = u"одно два три четыре пять шесть семь восемь девять десять"_s;
+    std::vector<std::vector<QString>> rows;
+    for (int row = 0; row < 90; ++row) {
+        rows.push_back({QString::number(row), row % 10 == 1 ? tall : QString()});
+    }
+    grid.appendTextRows(rows);
+    std::vector<int> removed;
+    for (int row = 0; row < 90; row += 3) {
+        removed.push_back(row); // 30 runs of one row
+    }
+    for (const int row : {4, 7, 31}) {
+        grid.setRowVisible(row, false);
+    }
+    grid.setCurrentCell(CellRef{9, 1});
+    grid.setRowSelected(10, true);
+    grid.setRowSelected(5, true);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.view()->verticalScrollBar()->setValue(5);
+    ASSERT_EQ(grid.text({grid.view()->rowAt(0), 0}), u"6"_s); // row 4 is hidden
+    const int tallHeight = grid.rowHeight(1);
+    ASSERT_GT(tallHeight, 24);
+
+    QSignalSpy removing(grid.model(), &GridModel::rowsAboutToBeRemoved);
+    grid.removeRowSet(removed);
+    EXPECT_EQ(removing.size(), 30);
+
+    ASSERT_EQ(grid.rowCount(), 61);
+    for (int row = 0; row < 60; ++row) {
+        const int was = row / 2 * 3 + row % 2 + 1; // the rows that stayed, in order
+        EXPECT_EQ(grid.text({row, 0}), QString::number(was));
+        const bool hidden = was == 4 || was == 7 || was == 31;
+        EXPECT_EQ(grid.isRowVisible(row), !hidden) << was;
+        EXPECT_EQ(grid.view()->isRowHidden(row), hidden) << was;
+        if (!hidden) {
+            EXPECT_EQ(grid.rowHeight(row), was % 10 == 1 ? tallHeight : 24) << was;
+        }
+    }
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{3, 6})); // rows 5 and 10 as they were
+    EXPECT_EQ(*grid.currentCell(), (CellRef{6, 1}));          // row 10 moved up into 9's place
+    QCoreApplication::processEvents();
+    // 6 went; 7, which moved up into its place, is hidden: 8 shows at the top.
+    EXPECT_EQ(grid.text({grid.view()->rowAt(0), 0}), u"8"_s);
+    grid.showAllRows();
+    EXPECT_EQ(grid.rowHeight(20), tallHeight); // row 31: hidden during the removal
 }
 
 TEST(GridRows, deleteKeyRemovesTheWholeSelectedRows)
