@@ -80,54 +80,48 @@ void TableCommands::showWholeTable()
     grid.clearSelection();
 }
 
-void TableCommands::deleteRow()
+bool TableCommands::removeSelectedOrCurrentRows(const QString &selectMessage,
+                                                const QString &refusedMessage, bool namesRow)
 {
     Grid &grid = *m_settings.grid;
     if (grid.rowCount() == 0) {
         m_services.dialogs.message(u"В таблице нет строк!"_s);
-        return;
+        return false;
     }
     const std::vector<int> rows = grid.selectedRows();
     if (!rows.empty()) {
         grid.removeRowSet(rows);
-        return;
+        return true;
     }
     const std::optional<CellRef> current = grid.currentCell();
     if (!current) {
-        m_services.dialogs.message(m_settings.deleteSelectMessage);
-        return;
+        m_services.dialogs.message(selectMessage);
+        return true;
     }
     try {
         grid.removeRow(current->row);
     } catch (const toolkit::GridError &) {
-        QString text = m_settings.deleteRefusedMessage;
-        if (m_settings.deleteRefusedNamesRow) {
-            text += QString::number(current->row);
-        }
-        m_services.dialogs.message(text);
+        m_services.dialogs.message(namesRow ? refusedMessage + QString::number(current->row)
+                                            : refusedMessage);
     }
+    return true;
+}
+
+void TableCommands::deleteRow()
+{
+    removeSelectedOrCurrentRows(m_settings.deleteSelectMessage, m_settings.deleteRefusedMessage,
+                                m_settings.deleteRefusedNamesRow);
 }
 
 void TableCommands::clearOneRow()
 {
-    Grid &grid = *m_settings.grid;
-    if (grid.rowCount() == 0) {
-        m_services.dialogs.message(u"В таблице нет строк!"_s);
+    // The removal with the calculation window's messages, in both windows.
+    if (!removeSelectedOrCurrentRows(u"Выберите строки для удаления"_s,
+                                     u"Не могу удалить строку с этим номером"_s, false)) {
         return;
     }
-    const std::vector<int> rows = grid.selectedRows();
-    if (!rows.empty()) {
-        grid.removeRowSet(rows);
-    } else if (const std::optional<CellRef> current = grid.currentCell()) {
-        try {
-            grid.removeRow(current->row);
-        } catch (const toolkit::GridError &) {
-            m_services.dialogs.message(u"Не могу удалить строку с этим номером"_s);
-        }
-    } else {
-        m_services.dialogs.message(u"Выберите строки для удаления"_s);
-    }
     // The current cell has passed to the row that moved up into the removed one's place.
+    Grid &grid = *m_settings.grid;
     if (const std::optional<CellRef> current = grid.currentCell()) {
         grid.insertRows(current->row, 1);
     }

@@ -83,6 +83,10 @@ public:
     void closingQuestion(toolkit::FormClosingEventArgs &e, const QString &windowTitle);
 
 private:
+    // Removes the whole rows selected, else the current row, with these messages; false (after
+    // its message) when the table has no rows at all.
+    bool removeSelectedOrCurrentRows(const QString &selectMessage, const QString &refusedMessage,
+                                     bool namesRow);
     // The save step of the questions: nullopt when the dialog was cancelled, else whether the
     // table was written.
     std::optional<bool> saveAfterQuestion();
