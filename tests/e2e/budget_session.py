@@ -62,9 +62,9 @@ def main():
                 if column > 0:
                     x.key("Tab")
                 x.type(text)
+        x.key("Return")  # ends the editing of the last cell
         x.screenshot("purchases-typed")
 
-        # A click in the limit field ends the editing of the last cell.
         program.click_design(budget, BUDGET, BUDGET_LIMIT_FIELD)
         x.type(LIMIT)
         x.screenshot("limit-typed")
