@@ -22,7 +22,9 @@ public:
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(QDate day) : m_day(day) {}
+    explicit FixedClock(QDate day)
+        : m_day(day)
+    { }
     QDate today() const override { return m_day; }
     void setToday(QDate day) { m_day = day; }
 
