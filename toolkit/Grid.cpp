@@ -324,10 +324,24 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
+        // A right click opens the context menu on what is selected; it selects nothing itself.
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
         if (!(event->modifiers() & Qt::ControlModifier)) {
             d.model->clearRowSelection();
         }
         QTableView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QTableView::mouseReleaseEvent(event);
     }
 
     void paintEvent(QPaintEvent *event) override

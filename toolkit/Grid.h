@@ -229,7 +229,10 @@ public:
     // single cells, most recent range first, each range in reverse reading order (bottom row
     // first, right to left), so a range's top-left cell comes last. A whole row's cells come
     // right to left too. Rows selected in one call (setRowSelection, selectAll) count as
-    // selected top to bottom.
+    // selected top to bottom. The user selects as in other grids: a row header click selects
+    // that row (Ctrl adds, Shift and dragging extend) and makes its first cell current; a cell
+    // click without Ctrl clears the whole rows; a right click changes nothing (the context menu
+    // acts on the selection); Delete removes the whole selected rows.
     std::vector<int> selectedRows() const;
     std::vector<CellRef> selectedCells() const;
     int selectedCellCount() const;
@@ -276,7 +279,9 @@ public:
 signals:
     void selectionChanged();
     void currentCellChanged();
-    void cellEdited(int row, int column); // the user committed an edit
+    // The user committed an edit. Qt commits an editor's Enter through a queued call: tests
+    // process events after it.
+    void cellEdited(int row, int column);
     void rowsAdded(int first, int count);
 
 protected:

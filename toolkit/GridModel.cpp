@@ -10,15 +10,15 @@ namespace toolkit {
 
 namespace {
 
-struct CellExtra
+const CellStyle noStyle;
+
+} // namespace
+
+struct GridModel::CellExtra
 {
     QString tag;
     CellStyle style;
 };
-
-const CellStyle noStyle;
-
-} // namespace
 
 // A row's rare parts: the wide form and the cells' tags and own styles.
 struct GridModel::RowDetail
@@ -641,17 +641,17 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
-QString GridModel::tag(CellRef cell) const
+const GridModel::CellExtra *GridModel::extra(CellRef cell) const
 {
     checkCell(cell);
     const Row &r = row(cell.row);
     if (!r.detail || r.detail->extras.size() <= size_t(cell.column)) {
-        return {};
+        return nullptr;
     }
-    return r.detail->extras[size_t(cell.column)].tag;
+    return &r.detail->extras[size_t(cell.column)];
 }
 
-void GridModel::setTag(CellRef cell, const QString &tag)
+GridModel::CellExtra &GridModel::extraToSet(CellRef cell)
 {
     checkCell(cell);
     Row &r = row(cell.row);
@@ -662,33 +662,31 @@ void GridModel::setTag(CellRef cell, const QString &tag)
     if (extras.size() <= size_t(cell.column)) {
         extras.resize(size_t(cell.column) + 1);
     }
-    extras[size_t(cell.column)].tag = tag;
+    return extras[size_t(cell.column)];
+}
+
+QString GridModel::tag(CellRef cell) const
+{
+    const CellExtra *found = extra(cell);
+    return found ? found->tag : QString();
+}
+
+void GridModel::setTag(CellRef cell, const QString &tag)
+{
+    extraToSet(cell).tag = tag;
     const QModelIndex changed = index(cell.row, cell.column);
     emit dataChanged(changed, changed, {Qt::UserRole});
 }
 
 const CellStyle &GridModel::ownStyle(CellRef cell) const
 {
-    checkCell(cell);
-    const Row &r = row(cell.row);
-    if (!r.detail || r.detail->extras.size() <= size_t(cell.column)) {
-        return noStyle;
-    }
-    return r.detail->extras[size_t(cell.column)].style;
+    const CellExtra *found = extra(cell);
+    return found ? found->style : noStyle;
 }
 
 void GridModel::setOwnStyle(CellRef cell, const CellStyle &style)
 {
-    checkCell(cell);
-    Row &r = row(cell.row);
-    if (!r.detail) {
-        r.detail = std::make_unique<RowDetail>();
-    }
-    auto &extras = r.detail->extras;
-    if (extras.size() <= size_t(cell.column)) {
-        extras.resize(size_t(cell.column) + 1);
-    }
-    extras[size_t(cell.column)].style = style;
+    extraToSet(cell).style = style;
     const QModelIndex changed = index(cell.row, cell.column);
     emit dataChanged(changed, changed, {Qt::FontRole, Qt::BackgroundRole, Qt::ForegroundRole});
 }

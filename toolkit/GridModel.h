@@ -92,6 +92,7 @@ private:
     struct RowDetail;
     struct Pieces;
     struct Term;
+    struct CellExtra;
 
     Row &row(int index);
     const Row &row(int index) const;
@@ -104,6 +105,8 @@ private:
     QString narrowText(CellRef cell) const; // a present cell of a narrow row
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
     int find(int index, const Term &term) const;
+    const CellExtra *extra(CellRef cell) const; // null when the cell has no tag or own style
+    CellExtra &extraToSet(CellRef cell);
     quint32 nextSerial();
 
     std::vector<GridColumn> m_columns;

@@ -187,6 +187,19 @@ TEST(GridSelection, comesInTheGridsOrder)
     }
 }
 
+TEST(GridSelection, aRightClickKeepsTheSelectionForTheContextMenu)
+{
+    Table table;
+    Grid &grid = table.grid;
+    table.perform({{Act::RowClick, {1}}, {Act::CtrlClick, {3, 2}}});
+    const QModelIndex cell = grid.view()->model()->index(0, 0);
+    QTest::mouseClick(grid.view()->viewport(), Qt::RightButton, {},
+                      grid.view()->visualRect(cell).center());
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(table.texts(grid.selectedCells()), u"f e d l"_s);
+    EXPECT_EQ(*grid.currentCell(), (CellRef{3, 2}));
+}
+
 TEST(GridSelection, rowHeaderClickMakesTheRowsFirstCellCurrent)
 {
     Table table;
