@@ -8,9 +8,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 "$here/scripts/setup.sh"
 
-echo "== style"
-"$here/scripts/check-style.sh"
-
 echo "== build"
 "$here/scripts/build.sh" "$here/build-ci" -DZOREMKA_WERROR=ON
 
@@ -20,4 +17,6 @@ QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --output-on-failure -j "$jobs" --
 
 echo "== fuzz (short bounded runs)"
 "$here/scripts/fuzz-short.sh" "$here/build-ci-fuzz"
+echo "== style"
+"$here/scripts/check-style.sh"
 echo "== all tests passed"

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -78,12 +79,20 @@ struct FontWidths
             widestPerByte = std::max(widestPerByte, c < 0x80 ? advance[c] : (advance[c] + 1) / 2);
         }
         lineHeight = metrics.height();
+        // The height of wrapped text grows by one step a line: measured once on two lines.
+        const QString letter(QChar(u'\u0428'));
+        const QRect narrow(0, 0, metrics.horizontalAdvance(letter) + 1, 1 << 20);
+        firstLine = metrics.boundingRect(narrow, Qt::TextWordWrap, letter).height();
+        nextLine = metrics.boundingRect(narrow, Qt::TextWordWrap, letter + u' ' + letter).height()
+            - firstLine;
     }
     QFont font;
     QFontMetrics metrics;
     int advance[0x500];
     int widestPerByte = 0;
     int lineHeight = 0;
+    int firstLine = 0; // the bounding height of one line of wrapped text, and of each next one
+    int nextLine = 0;
 };
 
 // The widest sum of advances that surely fits on one line of `available` pixels: room is left
@@ -91,6 +100,94 @@ struct FontWidths
 int oneLineLimit(int available)
 {
     return int((available - 2) / 1.05);
+}
+
+// The text width that oneLineLimit() accepts for a sum of advances.
+int oneLineAvailable(int sum)
+{
+    return int(std::ceil(sum * 1.05)) + 2;
+}
+
+// Characters between which word wrapping never breaks: letters, digits and the punctuation that
+// sticks to them. Blanks are the only break opportunities in a text made of these.
+bool holdsTogether(char16_t c)
+{
+    if (c >= 0x500) {
+        return false;
+    }
+    const QChar ch(c);
+    return ch.isLetterOrNumber() || c == u'.' || c == u',' || c == u':' || c == u';' || c == u'%'
+        || c == u'"' || c == u'\'';
+}
+
+// The lines of word-wrapped text, counted from the advances without laying it out: single blanks
+// between words, each word fitting a line, and the count the same whether the words are as wide
+// as their advances allow for kerning or as narrow. 0 when the count is not sure.
+int wrappedLines(const FontWidths &widths, const QString &text, int available)
+{
+    const qsizetype size = text.size();
+    if (size == 0 || text.front() == u' ' || text.back() == u' ') {
+        return 0;
+    }
+    std::vector<int> words;
+    int word = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ') {
+            if (text[i + 1] == u' ') {
+                return 0;
+            }
+            words.push_back(word);
+            word = 0;
+        } else if (holdsTogether(c) || (c == u'-' && i == 0 && size > 1 && text[1].isDigit())) {
+            word += widths.advance[c];
+        } else {
+            return 0;
+        }
+    }
+    words.push_back(word);
+    const int space = widths.advance[u' '];
+    // Greedy filling, as the layout does; `fits` says whether a line of that advance fits.
+    const auto lines = [&](auto fits) {
+        int count = 1;
+        int used = -space;
+        for (const int w : words) {
+            if (!fits(w)) {
+                return 0; // a word wider than the cell: left to the layout
+            }
+            if (fits(used + space + w)) {
+                used += space + w;
+            } else {
+                ++count;
+                used = w;
+            }
+        }
+        return count;
+    };
+    const int wide = lines([&](int advance) { return advance <= oneLineLimit(available); });
+    const int narrow = lines([&](int advance) { return advance * 0.95 - 2 <= available; });
+    return wide == narrow ? wide : 0;
+}
+
+// The sum of the advances of a UTF-8 text, laid out only when a character is outside the table.
+int utf8Width(const FontWidths &widths, QByteArrayView utf8)
+{
+    int sum = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        unsigned ch = *p;
+        if (ch < 0x80) {
+            ++p;
+        } else if ((ch & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80
+                   && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
+            p += 2;
+        } else {
+            return widths.metrics.horizontalAdvance(QString::fromUtf8(utf8));
+        }
+        sum += widths.advance[ch];
+    }
+    return sum;
 }
 
 bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
@@ -147,11 +244,6 @@ struct Grid::Private
     const FontWidths &fontWidths(const QFont &font) const;
     bool paintingHook(CellPaintingArgs &args) const;
 
-    void applyColumns();
-    void columnResized(int column, int size);
-    void rowsInserted(int first, int last);
-    void updateRowHeaderWidth();
-    void updateRowHeights(int first, int last);
     // A column's plain cell styles (even and odd rows), for the rows without own styles.
     struct HeightColumn
     {
@@ -162,6 +254,30 @@ struct Grid::Private
         // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
         std::array<int, 2> shortBytes{};
     };
+    void applyColumns();
+
+    // Columns sized to their cells: the widest cell's width and row, per column.
+    struct AutoWidth
+    {
+        int widest = 0;
+        int row = -1;
+    };
+    std::vector<AutoWidth> autoWidths;
+    int removing = 0; // inside a removal of rows: the widths are refitted once after it
+    int textWidth(const QFont &font, const QString &text) const;
+    int cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const;
+    std::vector<HeightColumn> plainColumns() const;
+    void measureRows(int first, int last, const std::vector<int> &columns); // ascending
+    bool fitColumns(int first, int last); // grows only; true when a width changed
+    bool refitColumns(const std::vector<int> &columns);
+    bool applyAutoWidth(int column);
+    void cellsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void rowsRemovedOnce(); // after a whole removal, however many runs it took
+    std::vector<int> autoSizedColumns() const;
+    void columnResized(int column, int size);
+    void rowsInserted(int first, int last);
+    void updateRowHeaderWidth();
+    void updateRowHeights(int first, int last);
     int computeRowHeight(int row, const std::vector<HeightColumn> &columns) const;
     int cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
                    const QString &text, bool surelyOneLine) const;
@@ -483,6 +599,7 @@ void Grid::Private::stylesChanged()
     updateRowHeaderWidth();
     const EffectiveStyle header = headerStyle(Qt::Horizontal);
     columnHeader->setFont(header.font);
+    refitColumns(autoSizedColumns());
     updateRowHeights(0, model->rowCount() - 1);
     view->viewport()->update();
     rowHeader->viewport()->update();
@@ -539,14 +656,135 @@ bool Grid::Private::paintingHook(CellPaintingArgs &args) const
 void Grid::Private::applyColumns()
 {
     layers.clear();
+    autoWidths.assign(size_t(model->columnCount()), AutoWidth());
     for (int c = 0; c < model->columnCount(); ++c) {
         const GridColumn &column = model->column(c);
         if (columnHeader->sectionSize(c) != column.width) {
             columnHeader->resizeSection(c, column.width);
         }
     }
+    refitColumns(autoSizedColumns());
     updateRowHeights(0, model->rowCount() - 1);
     view->viewport()->update();
+}
+
+std::vector<int> Grid::Private::autoSizedColumns() const
+{
+    std::vector<int> columns;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->column(c).sizeToCells) {
+            columns.push_back(c);
+        }
+    }
+    return columns;
+}
+
+int Grid::Private::textWidth(const QFont &font, const QString &text) const
+{
+    const FontWidths &widths = fontWidths(font);
+    int sum = 0;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x500) {
+            return widths.metrics.horizontalAdvance(text);
+        }
+        sum += widths.advance[ch.unicode()];
+    }
+    return sum;
+}
+
+int Grid::Private::cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const
+{
+    const QString text = model->text({row, column});
+    if (text.isEmpty()) {
+        return 0;
+    }
+    const QFont font = model->rowHasOwnStyles(row)
+        ? cellStyle(row, column).font
+        : plain[size_t(column)].style[size_t(row % 2)].font;
+    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
+    return oneLineAvailable(textWidth(font, text)) + 2 * paddingX + 1
+        + model->column(column).dividerWidth;
+}
+
+bool Grid::Private::applyAutoWidth(int column)
+{
+    const GridColumn &settings = model->column(column);
+    const QFontMetrics header(headerStyle(Qt::Horizontal).font);
+    const int width = std::max({settings.minimumWidth, autoWidths[size_t(column)].widest,
+                                header.horizontalAdvance(settings.header) + 2 * paddingX + 2});
+    if (width == settings.width && columnHeader->sectionSize(column) == width) {
+        return false;
+    }
+    GridColumn changed = settings;
+    changed.width = width;
+    {
+        const QSignalBlocker blocker(model);
+        model->setColumn(column, changed);
+    }
+    columnHeader->resizeSection(column, width);
+    return true;
+}
+
+void Grid::Private::measureRows(int first, int last, const std::vector<int> &columns)
+{
+    const std::vector<HeightColumn> plain = plainColumns();
+    for (int row = first; row <= last; ++row) {
+        const std::optional<QByteArrayView> line = model->narrowLine(row);
+        if (!line || model->rowHasOwnStyles(row)) {
+            for (const int column : columns) {
+                AutoWidth &fit = autoWidths[size_t(column)];
+                if (const int width = cellWidth(row, column, plain); width > fit.widest) {
+                    fit = {width, row};
+                }
+            }
+            continue;
+        }
+        // The stored bytes, without decoding the cells that fit the character table.
+        const char *p = line->data();
+        const char *end = p + line->size();
+        size_t next = 0;
+        for (int column = 0; p < end && next < columns.size(); ++column) {
+            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+            if (column == columns[next]) {
+                ++next;
+                if (tab > p) {
+                    const FontWidths &widths = *plain[size_t(column)].widths[size_t(row % 2)];
+                    const int width
+                        = oneLineAvailable(utf8Width(widths, QByteArrayView(p, tab - p)))
+                        + 2 * paddingX + 1 + model->column(column).dividerWidth;
+                    AutoWidth &fit = autoWidths[size_t(column)];
+                    if (width > fit.widest) {
+                        fit = {width, row};
+                    }
+                }
+            }
+            p = tab + 1;
+        }
+    }
+}
+
+bool Grid::Private::fitColumns(int first, int last)
+{
+    const std::vector<int> columns = autoSizedColumns();
+    measureRows(first, last, columns);
+    bool changed = false;
+    for (const int column : columns) {
+        changed = applyAutoWidth(column) || changed;
+    }
+    return changed;
+}
+
+bool Grid::Private::refitColumns(const std::vector<int> &columns)
+{
+    for (const int column : columns) {
+        autoWidths[size_t(column)] = AutoWidth();
+    }
+    measureRows(0, model->rowCount() - 1, columns);
+    bool changed = false;
+    for (const int column : columns) {
+        changed = applyAutoWidth(column) || changed;
+    }
+    return changed;
 }
 
 void Grid::Private::columnResized(int column, int size)
@@ -555,6 +793,12 @@ void Grid::Private::columnResized(int column, int size)
         return;
     }
     const GridColumn &settings = model->column(column);
+    if (settings.sizeToCells) {
+        if (size != settings.width) {
+            columnHeader->resizeSection(column, settings.width);
+        }
+        return;
+    }
     if (size < settings.minimumWidth) {
         columnHeader->resizeSection(column, settings.minimumWidth);
         return;
@@ -568,9 +812,59 @@ void Grid::Private::columnResized(int column, int size)
     }
 }
 
+void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    std::vector<int> refit;
+    bool grew = false;
+    const std::vector<HeightColumn> plain
+        = autoWidths.empty() ? std::vector<HeightColumn>() : plainColumns();
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        if (size_t(column) >= autoWidths.size() || !model->column(column).sizeToCells) {
+            continue;
+        }
+        AutoWidth &fit = autoWidths[size_t(column)];
+        bool widestChanged = false;
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const int width = cellWidth(row, column, plain);
+            if (width > fit.widest) {
+                fit = {width, row};
+            } else if (row == fit.row && width < fit.widest) {
+                widestChanged = true; // the widest cell got narrower: look at them all
+            }
+        }
+        if (widestChanged) {
+            refit.push_back(column);
+        } else {
+            grew = applyAutoWidth(column) || grew;
+        }
+    }
+    if (refitColumns(refit) || grew) {
+        updateRowHeights(0, model->rowCount() - 1);
+    } else {
+        updateRowHeights(topLeft.row(), bottomRight.row());
+    }
+}
+
+void Grid::Private::rowsRemovedOnce()
+{
+    updateRowHeaderWidth();
+    if (refitColumns(autoSizedColumns())) {
+        updateRowHeights(0, model->rowCount() - 1);
+    }
+}
+
 void Grid::Private::rowsInserted(int first, int last)
 {
-    updateRowHeights(first, last);
+    for (AutoWidth &fit : autoWidths) {
+        if (fit.row >= first) {
+            fit.row += last - first + 1;
+        }
+    }
+    if (fitColumns(first, last)) {
+        updateRowHeights(0, model->rowCount() - 1); // wider columns wrap other rows less
+    } else {
+        updateRowHeights(first, last);
+    }
     updateRowHeaderWidth();
     emit q->rowsAdded(first, last - first + 1);
 }
@@ -595,6 +889,9 @@ int Grid::Private::cellHeight(const EffectiveStyle &style, const FontWidths &wid
     const int oneLine = widths.lineHeight + 2 * paddingY;
     if (!style.wrap || surelyOneLine || fitsOnOneLine(widths, text, available)) {
         return oneLine;
+    }
+    if (const int lines = wrappedLines(widths, text, available)) {
+        return std::max(oneLine, widths.firstLine + (lines - 1) * widths.nextLine + 2 * paddingY);
     }
     const QRect bounds = widths.metrics.boundingRect(QRect(0, 0, std::max(available, 1), 1 << 20),
                                                      textFlags(style), text);
@@ -650,9 +947,19 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
         }
         return height;
     }
+    // A wide row: without own styles its cells have their column's plain style.
+    const bool plain = !model->rowHasOwnStyles(row);
+    const size_t parity = size_t(row % 2);
     for (size_t column = 0; column < columns.size(); ++column) {
         const QString text = model->text({row, int(column)});
-        if (!text.isEmpty()) {
+        if (text.isEmpty()) {
+            continue;
+        }
+        if (plain) {
+            const HeightColumn &c = columns[column];
+            height = std::max(
+                height, cellHeight(c.style[parity], *c.widths[parity], c.available, text, false));
+        } else {
             const EffectiveStyle style = cellStyle(row, int(column));
             height = std::max(
                 height,
@@ -677,6 +984,21 @@ void Grid::Private::updateRowHeights(const std::vector<int> &rows)
     if (!autoRowHeights || rows.empty()) {
         return;
     }
+    const std::vector<HeightColumn> columns = plainColumns();
+    // Each resize would otherwise repaint and recompute every section's position.
+    const bool updates = rowHeader->updatesEnabled();
+    rowHeader->setUpdatesEnabled(false);
+    for (const int row : rows) {
+        const int height = computeRowHeight(row, columns);
+        if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
+            rowHeader->resizeSection(row, height);
+        }
+    }
+    rowHeader->setUpdatesEnabled(updates);
+}
+
+std::vector<Grid::Private::HeightColumn> Grid::Private::plainColumns() const
+{
     std::vector<HeightColumn> columns(size_t(model->columnCount()));
     for (int c = 0; c < model->columnCount(); ++c) {
         const StyleLayers &layer = columnLayers()[size_t(c)];
@@ -693,16 +1015,7 @@ void Grid::Private::updateRowHeights(const std::vector<int> &rows)
             column.shortBytes[parity] = perByte > 0 ? column.limit / perByte : 0;
         }
     }
-    // Each resize would otherwise repaint and recompute every section's position.
-    const bool updates = rowHeader->updatesEnabled();
-    rowHeader->setUpdatesEnabled(false);
-    for (const int row : rows) {
-        const int height = computeRowHeight(row, columns);
-        if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
-            rowHeader->resizeSection(row, height);
-        }
-    }
-    rowHeader->setUpdatesEnabled(updates);
+    return columns;
 }
 
 void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
@@ -821,6 +1134,34 @@ void Grid::Private::rowHeaderDragged(int row)
     gestureRows = std::move(kept);
 }
 
+namespace {
+
+// A removal of rows, however many runs it takes, refits the columns sized to their cells once.
+class Removal
+{
+public:
+    explicit Removal(int &removing, std::function<void()> after)
+        : m_removing(removing)
+        , m_after(std::move(after))
+    {
+        ++m_removing;
+    }
+    ~Removal()
+    {
+        if (--m_removing == 0) {
+            m_after();
+        }
+    }
+    Removal(const Removal &) = delete;
+    Removal &operator=(const Removal &) = delete;
+
+private:
+    int &m_removing;
+    std::function<void()> m_after;
+};
+
+} // namespace
+
 // Grid.
 
 Grid::Grid(QWidget *parent)
@@ -859,13 +1200,17 @@ Grid::Grid(QWidget *parent)
     GridModel *model = d->model;
     connect(model, &GridModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { d->rowsInserted(first, last); });
-    connect(model, &GridModel::rowsRemoved, this, [this] { d->updateRowHeaderWidth(); });
+    connect(model, &GridModel::rowsRemoved, this, [this] {
+        if (!d->removing) {
+            d->rowsRemovedOnce();
+        }
+    });
     connect(model, &GridModel::columnsChanged, this, [this] { d->applyColumns(); });
     connect(model, &GridModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
                    const QList<int> &roles) {
-                if (roles != QList<int>{Qt::UserRole}) { // a tag does not change heights
-                    d->updateRowHeights(topLeft.row(), bottomRight.row());
+                if (roles != QList<int>{Qt::UserRole}) { // a tag changes no size
+                    d->cellsChanged(topLeft, bottomRight);
                 }
             });
     connect(model, &GridModel::rowSelectionChanged, this, [this] {
@@ -955,6 +1300,7 @@ int Grid::rowCount() const
 
 void Grid::setRowCount(int count)
 {
+    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
     d->model->setRowCount(count);
 }
 
@@ -985,6 +1331,7 @@ void Grid::insertRows(int at, int count)
 
 void Grid::removeRows(int first, int count)
 {
+    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
     const std::optional<CellRef> current = currentCell();
     d->model->removeRowRange(first, count);
     if (current && current->row >= first && current->row < first + count) {
@@ -994,6 +1341,7 @@ void Grid::removeRows(int first, int count)
 
 void Grid::removeRowSet(std::vector<int> rows)
 {
+    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty()) {

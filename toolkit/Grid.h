@@ -107,6 +107,9 @@ struct GridColumn
     QString headerToolTip{};
     CellStyle style{};    // the column's layer, between the default and the rows' styles
     int dividerWidth = 0; // an extra grid line of this many pixels at the right edge
+    // As wide as its widest cell or header text on one line (never below minimumWidth); the
+    // width then follows the cells, and the user does not resize it.
+    bool sizeToCells = false;
 };
 
 // Removing the row for new entries, a row or column that does not exist, or more columns than
@@ -138,7 +141,7 @@ public:
     void removeColumn(int column);               // GridError when out of range
     GridColumn column(int column) const;
     void setColumn(int column, const GridColumn &settings);
-    int columnWidth(int column) const;
+    int columnWidth(int column) const;     // the width shown (and printed)
     void setUserResizableColumns(bool on); // on by default; never narrower than minimumWidth
 
     // Rows. Counts and indexes include the hidden rows and the row for new entries.

@@ -198,6 +198,42 @@ TEST(GridRowHeaders, widthIsFixedOrFollowsTheNumbers)
     EXPECT_EQ(grid.view()->verticalHeader()->width(), 60);
 }
 
+TEST(GridColumns, sizedToCellsFollowTheWidestCellOnOneLine)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setDefaultCellStyle({.back = white, .fore = Qt::black, .wrap = true});
+    grid.setAutoRowHeights(true);
+    grid.setColumn(1, {.header = u"Наименование"_s, .minimumWidth = 40, .sizeToCells = true});
+    const auto shownWidth = [&] {
+        return grid.view()->columnWidth(1);
+    };
+    const int empty = grid.columnWidth(1); // the header text's width: the cells are short
+    EXPECT_GT(empty, 40);
+    EXPECT_EQ(shownWidth(), empty);
+    EXPECT_EQ(grid.columnWidth(0), 100);
+
+    const QString longText = u"Хлеб, молоко, масло, сыр и ещё много всего к чаю"_s;
+    grid.setValue({2, 1}, longText);
+    const int wide = grid.columnWidth(1);
+    EXPECT_GT(wide, empty + 100);
+    EXPECT_EQ(shownWidth(), wide);
+    EXPECT_EQ(grid.rowHeight(2), 24); // it does not wrap: the column grew instead
+
+    const std::vector<QByteArrayView> lines = {"x\tкоротко"};
+    grid.appendUtf8Rows(lines);
+    EXPECT_EQ(grid.columnWidth(1), wide);
+    grid.view()->horizontalHeader()->resizeSection(1, 20); // the user cannot narrow it
+    EXPECT_EQ(shownWidth(), wide);
+
+    grid.setValue({2, 1}, u"сыр"_s); // the widest cell got shorter
+    EXPECT_LT(grid.columnWidth(1), wide);
+    grid.setValue({0, 1}, longText);
+    EXPECT_EQ(grid.columnWidth(1), wide);
+    grid.removeRow(0);
+    EXPECT_EQ(grid.columnWidth(1), empty);
+}
+
 TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
 {
     Shown shown;
