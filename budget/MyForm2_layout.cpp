@@ -298,6 +298,24 @@ void MyForm2::InitializeComponent()
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
     }
+    // The window opens with the grid, first in the tab order, holding the focus.
+    dataGridView1->setFocus();
+    // What a screen reader announces: a button its caption, a field the caption beside it.
+    const std::pair<QWidget *, QString> accessibleNames[] = {
+        {dataGridView1->view(), windowTitle()},
+        {textBox1, button2->text()},
+        {textBox2, label3->text()},
+        {textBox3, label2->text()},
+        {textBox12, button1->text()},
+        {dateTimePicker1, button4->text()},
+        {button1, button1->text()},
+        {button2, button2->text()},
+        {button3, button3->text()},
+        {button4, button4->text()},
+    };
+    for (const auto &[widget, name] : accessibleNames) {
+        widget->setAccessibleName(name);
+    }
 
     resize(scaled(QSize(1468, 779)));
     setFixedSize(size());

@@ -13,8 +13,9 @@
 
 namespace testing_support {
 
-// The widgets Tab visits in window, in order, from the first one: visible, enabled widgets whose
-// focus policy takes Tab, following the focus chain that setTabOrder arranges.
+// The widgets Tab visits in window, in order, from the one that has the focus when the window
+// opens: visible, enabled widgets whose focus policy takes Tab, following the focus chain that
+// setTabOrder arranges, once round.
 inline QList<QWidget *> tabOrder(QWidget *window)
 {
     QList<QWidget *> order;
@@ -23,6 +24,15 @@ inline QList<QWidget *> tabOrder(QWidget *window)
             && w->window() == window && !order.contains(w)) {
             order << w;
         }
+    }
+    // Qt gives the focus first to the window's focus widget, else to the first of the chain.
+    QWidget *first = window->focusWidget();
+    while (first && !order.contains(first)) {
+        first = first->focusProxy();
+    }
+    if (first) {
+        const qsizetype at = order.indexOf(first);
+        order = order.mid(at) + order.mid(0, at);
     }
     return order;
 }

@@ -1,0 +1,54 @@
+// The budget window without a mouse: Tab visits its controls in the window's order, and each
+// carries a name for assistive technology (a button its caption, a field the caption beside it).
+
+#include "tests/budget/BudgetTestWindow.h"
+#include "tests/support/Keyboard.h"
+
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The control a focus target belongs to: itself, or the nearest ancestor with a field name (the
+// date picker's inner line edit belongs to the picker).
+QString owner(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s)) {
+            return w->objectName();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(BudgetTest, tabVisitsTheControlsInTheWindowsOrderEachWithItsName)
+{
+    QStringList order;
+    QStringList names;
+    for (QWidget *widget : testing_support::tabOrder(window.get())) {
+        if (order.isEmpty() || order.back() != owner(widget)) {
+            order << owner(widget);
+            names << testing_support::accessibleName(widget);
+        }
+    }
+    EXPECT_EQ(order,
+              (QStringList{u"dataGridView1"_s, u"textBox1"_s, u"textBox2"_s, u"textBox3"_s,
+                           u"button3"_s, u"textBox12"_s, u"button1"_s, u"dateTimePicker1"_s,
+                           u"button2"_s, u"button4"_s}));
+    EXPECT_EQ(names,
+              (QStringList{u"Таблица \"Бюджет\""_s, u"Итоговая сумма:"_s, u"Баланс:"_s,
+                           u"Лимит средств:"_s, u"Новый расчёт"_s, u"Найти:"_s, u"Найти:"_s,
+                           u"Дата:"_s, u"Итоговая сумма:"_s, u"Дата:"_s}));
+}
+
+TEST_F(BudgetTest, realTabPressesLeaveTheLimitFieldForTheNewCalculationButton)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    field("textBox2")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testing_support::pressTab(), field("textBox3"));
+    EXPECT_EQ(testing_support::pressTab(), control<QPushButton>("button3"));
+    EXPECT_EQ(testing_support::pressTab(true), field("textBox3"));
+}
