@@ -368,6 +368,21 @@ void MyForm3::InitializeComponent()
         widget->raise();
     }
 
+    // What a screen reader announces: a button its caption, a field the caption beside it.
+    const std::pair<QWidget *, QString> accessibleNames[] = {
+        {dataGridView1->view(), windowTitle()},
+        {textBox4, u"Калькулятор"_s},
+        {textBox1, button1->text()},
+        {textBox2, button2->text()},
+        {textBox3, button8->text()},
+        {textBox6, checkBox1->text()},
+        {dateTimePicker2, button9->text()},
+        {dateTimePicker1, button9->text()},
+    };
+    for (const auto &[widget, name] : accessibleNames) {
+        widget->setAccessibleName(name);
+    }
+
     // Dialog components.
     fontDialog1.font = sansSerif(11.26957);
     fontDialog1.showColor = true;

@@ -8,32 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The control a focus target belongs to: itself, or the nearest ancestor with a field name (the
-// date picker's inner line edit belongs to the picker).
-QString owner(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s)) {
-            return w->objectName();
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 TEST_F(BudgetTest, tabVisitsTheControlsInTheWindowsOrderEachWithItsName)
 {
-    QStringList order;
-    QStringList names;
-    for (QWidget *widget : testing_support::tabOrder(window.get())) {
-        if (order.isEmpty() || order.back() != owner(widget)) {
-            order << owner(widget);
-            names << testing_support::accessibleName(widget);
-        }
-    }
+    const auto [order, names] = testing_support::tabStops(window.get());
     EXPECT_EQ(order,
               (QStringList{u"dataGridView1"_s, u"textBox1"_s, u"textBox2"_s, u"textBox3"_s,
                            u"button3"_s, u"textBox12"_s, u"button1"_s, u"dateTimePicker1"_s,

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -51,6 +52,37 @@ inline QString accessibleName(QObject *object)
 {
     QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(object);
     return interface ? interface->text(QAccessible::Name) : QString();
+}
+
+// The control a focus target belongs to: the nearest widget, itself included, with a field name
+// (a date picker's inner line edit belongs to the picker).
+inline QString controlName(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            return w->objectName();
+        }
+    }
+    return {};
+}
+
+struct TabStops
+{
+    QStringList controls; // field names, in Tab order, each once
+    QStringList names;    // their accessible names
+};
+
+inline TabStops tabStops(QWidget *window)
+{
+    TabStops stops;
+    for (QWidget *widget : tabOrder(window)) {
+        const QString control = controlName(widget);
+        if (stops.controls.isEmpty() || stops.controls.back() != control) {
+            stops.controls << control;
+            stops.names << accessibleName(widget);
+        }
+    }
+    return stops;
 }
 
 // Presses Tab (or Shift+Tab) on the focused widget and returns the widget that has the focus.
