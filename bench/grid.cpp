@@ -28,13 +28,27 @@ namespace {
 constexpr int rowCount = 100'000;
 constexpr int columnCount = 18;
 
-// File lines of a calculation-like table: dates, Cyrillic words, prices with a decimal comma.
+// File lines of a calculation-like table, about the size of the 17.8 MB reference file: dates,
+// Cyrillic names, prices with a decimal comma, quantities.
 struct Lines
 {
     Lines()
     {
-        const char *words[] = {"Хлеб",  "молоко", "масло", "сыр",  "Сок", "чай",    "кофе",
-                               "Сахар", "соль",   "Мука",  "яйца", "рис", "гречка", "вода"};
+        // Names of one to three words: some of them wrap in a 100-pixel column.
+        const char *words[] = {"Хлеб",
+                               "Молоко 3,2%",
+                               "масло сливочное",
+                               "сыр",
+                               "Сок яблочный",
+                               "чай",
+                               "Кофе молотый",
+                               "Сахар",
+                               "соль",
+                               "Мука пшеничная",
+                               "яйца",
+                               "рис",
+                               "гречка ядрица",
+                               "вода питьевая 5 л"};
         std::mt19937 random(7);
         for (int row = 0; row < rowCount; ++row) {
             QByteArray line;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace toolkit {
 
@@ -253,6 +256,28 @@ struct Grid::Private
         int limit = 0;     // oneLineLimit(available)
         // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
         std::array<int, 2> shortBytes{};
+        // The heights of the texts laid out during one pass: tables repeat their texts. The
+        // stored bytes of narrow rows are keys as they are (they stay put during the pass).
+        mutable std::array<QHash<QString, int>, 2> laidOut;
+        mutable std::array<std::unordered_map<std::string_view, int>, 2> laidOutBytes;
+        int plainHeight(size_t parity, std::string_view utf8, const Private &d) const
+        {
+            auto found = laidOutBytes[parity].find(utf8);
+            if (found == laidOutBytes[parity].end()) {
+                const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+                found = laidOutBytes[parity].emplace(utf8, plainHeight(parity, text, d)).first;
+            }
+            return found->second;
+        }
+        int plainHeight(size_t parity, const QString &text, const Private &d) const
+        {
+            auto found = laidOut[parity].constFind(text);
+            if (found == laidOut[parity].constEnd()) {
+                found = laidOut[parity].insert(
+                    text, d.cellHeight(style[parity], *widths[parity], available, text, false));
+            }
+            return *found;
+        }
     };
     void applyColumns();
 
@@ -938,12 +963,13 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
             if (p == start) {
                 continue;
             }
-            const EffectiveStyle &style = c.style[parity];
-            const bool oneLine = !style.wrap || (!unknown && sum <= c.limit);
-            const QString text = oneLine
-                ? QString()
-                : QString::fromUtf8(reinterpret_cast<const char *>(start), p - start);
-            height = std::max(height, cellHeight(style, widths, c.available, text, oneLine));
+            if (!c.style[parity].wrap || (!unknown && sum <= c.limit)) {
+                height = std::max(height, widths.lineHeight + 2 * paddingY);
+            } else {
+                const std::string_view utf8(reinterpret_cast<const char *>(start),
+                                            size_t(p - start));
+                height = std::max(height, c.plainHeight(parity, utf8, *this));
+            }
         }
         return height;
     }
@@ -956,9 +982,7 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
             continue;
         }
         if (plain) {
-            const HeightColumn &c = columns[column];
-            height = std::max(
-                height, cellHeight(c.style[parity], *c.widths[parity], c.available, text, false));
+            height = std::max(height, columns[column].plainHeight(parity, text, *this));
         } else {
             const EffectiveStyle style = cellStyle(row, int(column));
             height = std::max(

@@ -2,7 +2,6 @@
 
 #include "toolkit/Culture.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -269,7 +268,8 @@ LineScan scanLine(QByteArrayView line, bool checkUtf8)
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, sizeof word);
-        scan.tabs += std::popcount(zeroBytes(word ^ (ones * '\t')));
+        // At most one bit a byte (its top bit): summed by one multiplication.
+        scan.tabs += qsizetype(((zeroBytes(word ^ (ones * '\t')) >> 7) * ones) >> 56);
         breaks |= zeroBytes(word ^ (ones * '\n')) | zeroBytes(word ^ (ones * '\r'));
         nonAscii |= word & highs;
     }
