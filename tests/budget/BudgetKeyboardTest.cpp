@@ -4,8 +4,6 @@
 #include "tests/budget/BudgetTestWindow.h"
 #include "tests/support/Keyboard.h"
 
-#include <QTableView>
-
 using namespace Qt::StringLiterals;
 
 TEST_F(BudgetTest, tabVisitsTheControlsInTheWindowsOrderEachWithItsName)
