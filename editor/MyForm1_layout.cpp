@@ -116,6 +116,11 @@ void MyForm1::InitializeComponent()
     setTabOrder(richTextBox1, button1);
     setTabOrder(button1, dateTimePicker1);
     setTabOrder(dateTimePicker1, button3);
+    // What a screen reader announces: the text area the window's title, the find box and the
+    // date picker the caption of the button beside them.
+    richTextBox1->setAccessibleName(windowTitle());
+    textBox1->setAccessibleName(button1->text());
+    dateTimePicker1->setAccessibleName(button3->text());
 
     fontDialog1.font = makeFont(u"Microsoft Sans Serif"_s, 10.01739);
     fontDialog1.showColor = false;

@@ -1,0 +1,21 @@
+// The editor window without a mouse: Tab visits the text, the find button, the date picker and
+// the date button (the find box is left out, as the window's layout says), and each control
+// carries a name for assistive technology.
+
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/Keyboard.h"
+
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using editor_tests::EditorWindow;
+
+TEST_F(EditorWindow, tabVisitsTextFindAndDateEachWithItsName)
+{
+    const auto [order, names] = testing_support::tabStops(window.get());
+    EXPECT_EQ(order,
+              (QStringList{u"richTextBox1"_s, u"button1"_s, u"dateTimePicker1"_s, u"button3"_s}));
+    EXPECT_EQ(names, (QStringList{u"Текстовый редактор"_s, u"Найти:"_s, u"Дата:"_s, u"Дата:"_s}));
+    EXPECT_EQ(testing_support::accessibleName(window->findChild<QLineEdit *>(u"textBox1"_s)),
+              u"Найти:"_s);
+}
