@@ -119,6 +119,13 @@ void MyForm1::InitializeComponent()
     // What a screen reader announces: the text area the window's title, the find box and the
     // date picker the caption of the button beside them.
     richTextBox1->setAccessibleName(windowTitle());
+    // Tab leaves the text for the next control, as the tab order has it, so that the keyboard
+    // reaches every control; Ctrl+Tab types a tab character instead.
+    richTextBox1->setTabChangesFocus(true);
+    auto *typeTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), richTextBox1);
+    typeTab->setContext(Qt::WidgetShortcut);
+    connect(typeTab, &QShortcut::activated, richTextBox1,
+            [this] { richTextBox1->insertPlainText(u"\t"_s); });
     textBox1->setAccessibleName(button1->text());
     dateTimePicker1->setAccessibleName(button3->text());
 

@@ -6,6 +6,7 @@
 #include "tests/support/Keyboard.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 using editor_tests::EditorWindow;
@@ -18,4 +19,18 @@ TEST_F(EditorWindow, tabVisitsTextFindAndDateEachWithItsName)
     EXPECT_EQ(names, (QStringList{u"Текстовый редактор"_s, u"Найти:"_s, u"Дата:"_s, u"Дата:"_s}));
     EXPECT_EQ(testing_support::accessibleName(window->findChild<QLineEdit *>(u"textBox1"_s)),
               u"Найти:"_s);
+}
+
+TEST_F(EditorWindow, tabLeavesTheTextForTheFindButtonAndCtrlTabTypesATab)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    area().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&area(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area().toPlainText(), u"\t"_s);
+    EXPECT_EQ(QApplication::focusWidget(), &area());
+
+    QWidget *find = window->findChild<QPushButton *>(u"button1"_s);
+    EXPECT_EQ(testing_support::pressTab(), find);
+    EXPECT_EQ(testing_support::pressTab(true), &area());
+    EXPECT_EQ(area().toPlainText(), u"\t"_s);
 }
