@@ -31,30 +31,51 @@ std::optional<double> cellNumber(const CellValue &value)
     return 0.0;
 }
 
-// Passes 1 and 2 for one cell: an empty text becomes "0". Returns the cell's value afterwards.
-CellValue zeroEmptyText(Grid &grid, CellRef cell)
+bool isEmptyText(const CellValue &value)
 {
-    CellValue value = grid.value(cell);
-    if (const QString *text = std::get_if<QString>(&value); text && text->isEmpty()) {
-        value = u"0"_s;
-        grid.setValue(cell, value);
-    }
-    return value;
+    const QString *text = std::get_if<QString>(&value);
+    return text && text->isEmpty();
 }
+
+// Cells of one column to write at once.
+struct ColumnWrites
+{
+    std::vector<int> rows;
+    std::vector<CellValue> values;
+
+    void add(int row, CellValue value)
+    {
+        rows.push_back(row);
+        values.push_back(std::move(value));
+    }
+    void writeTo(Grid &grid, int column) const { grid.setColumnValues(column, rows, values); }
+};
 
 } // namespace
 
 std::optional<NotANumber> computeLineSums(Grid &grid)
 {
     // The zero passes touch every row; the sum pass stops at the first row that fails. One walk
-    // does both, the sums only until the first failure.
+    // does both, the sums only until the first failure, and the cells are written together.
     // The row for new entries has no price and no quantity, so its sum would be 0; written
     // there it would make that row an ordinary one.
     std::optional<NotANumber> failure;
+    ColumnWrites prices;
+    ColumnWrites quantities;
+    ColumnWrites sums;
+    const CellValue zero = u"0"_s;
     const int rows = grid.rowCount() - 1;
     for (int row = 0; row < rows; ++row) {
-        const CellValue price = zeroEmptyText(grid, {row, priceColumn});
-        const CellValue quantity = zeroEmptyText(grid, {row, quantityColumn});
+        CellValue price = grid.value({row, priceColumn});
+        CellValue quantity = grid.value({row, quantityColumn});
+        if (isEmptyText(price)) {
+            prices.add(row, zero);
+            price = zero;
+        }
+        if (isEmptyText(quantity)) {
+            quantities.add(row, zero);
+            quantity = zero;
+        }
         if (failure) {
             continue;
         }
@@ -65,8 +86,11 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
             failure = NotANumber{row, column, std::get<QString>(p ? quantity : price)};
             continue;
         }
-        grid.setValue({row, sumColumn}, *p * *q);
+        sums.add(row, *p * *q);
     }
+    prices.writeTo(grid, priceColumn);
+    quantities.writeTo(grid, quantityColumn);
+    sums.writeTo(grid, sumColumn);
     return failure;
 }
 

@@ -54,11 +54,13 @@ void TableCommands::copyRow()
     if (rows.empty()) {
         return;
     }
-    // A cut empties every row it copies.
-    const bool cut = *m_settings.cutted;
     QString text;
     for (const int row : rows) {
-        text += copyRowText(grid, row, cut);
+        text += copyRowText(grid, row);
+    }
+    // A cut empties every row it copies, not only the first.
+    if (*m_settings.cutted) {
+        emptyRows(grid, rows);
     }
     *m_settings.cutted = false;
     setTextOf(m_settings.copyBuffer, text);

@@ -2,6 +2,9 @@
 
 #include "toolkit/Grid.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tables {
 
 using toolkit::CellRef;
@@ -54,22 +57,29 @@ QString previewText(const Grid &grid)
     return text;
 }
 
-QString copyRowText(Grid &grid, int row, bool cut)
+QString copyRowText(const Grid &grid, int row)
 {
     QString text;
     const int columns = grid.columnCount();
-    // The row for new entries holds nothing to cut, and writing into it would make it a row.
-    cut = cut && !grid.isNewRow(row);
     for (int column = 0; column < columns; ++column) {
         const CellRef cell{row, column};
         text += grid.hasValue(cell) ? grid.text(cell) : QStringLiteral(" ");
         text += u'\t';
-        if (cut) {
-            grid.setValue(cell, QString());
-        }
     }
     text += u'\n';
     return text;
+}
+
+void emptyRows(Grid &grid, const std::vector<int> &rows)
+{
+    // The row for new entries holds nothing to empty, and writing into it would make it a row.
+    std::vector<int> ordinary;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(ordinary),
+                 [&](int row) { return !grid.isNewRow(row); });
+    const std::vector<toolkit::CellValue> empty(ordinary.size(), QString());
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        grid.setColumnValues(column, ordinary, empty);
+    }
 }
 
 void setFirstRowText(Grid &grid, int column, const QString &text)

@@ -29,8 +29,10 @@ void appendDecoded(toolkit::Grid &grid, const DecodedTable &table);
 QString previewText(const toolkit::Grid &grid);
 
 // The copy buffer's form of one row: each cell's text form, a blank for a cell without a value,
-// each followed by a tab, then a line feed. With `cut`, the copied cells are left holding "".
-QString copyRowText(toolkit::Grid &grid, int row, bool cut);
+// each followed by a tab, then a line feed.
+QString copyRowText(const toolkit::Grid &grid, int row);
+// Leaves every cell of the rows holding the empty text (a cut), the row for new entries aside.
+void emptyRows(toolkit::Grid &grid, const std::vector<int> &rows);
 
 // Sets the first row's cell to a text. An empty text is not written into the row for new
 // entries (a table without rows): there is nothing to keep, and it would make that row a row.

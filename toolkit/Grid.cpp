@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -82,20 +83,30 @@ struct FontWidths
             widestPerByte = std::max(widestPerByte, c < 0x80 ? advance[c] : (advance[c] + 1) / 2);
         }
         lineHeight = metrics.height();
-        // The height of wrapped text grows by one step a line: measured once on two lines.
-        const QString letter(QChar(u'\u0428'));
-        const QRect narrow(0, 0, metrics.horizontalAdvance(letter) + 1, 1 << 20);
-        firstLine = metrics.boundingRect(narrow, Qt::TextWordWrap, letter).height();
-        nextLine = metrics.boundingRect(narrow, Qt::TextWordWrap, letter + u' ' + letter).height()
-            - firstLine;
+    }
+    // The bounding height of wrapped text of n lines (1 to 16) as the layout gives it with these
+    // flags, measured once: line positions are fractional and the alignment moves them, so the
+    // heights do not grow by a whole number of pixels a line.
+    const std::array<int, 17> &wrappedHeights(int flags) const
+    {
+        std::array<int, 17> &heights = wrapped[flags];
+        if (heights[1] == 0) {
+            const QString letter(QChar(u'\u0428'));
+            const QRect narrow(0, 0, metrics.horizontalAdvance(letter) + 1, 1 << 20);
+            QString lines = letter;
+            for (size_t n = 1; n < heights.size(); ++n) {
+                heights[n] = metrics.boundingRect(narrow, flags, lines).height();
+                lines += u' ' + letter;
+            }
+        }
+        return heights;
     }
     QFont font;
     QFontMetrics metrics;
     int advance[0x500];
     int widestPerByte = 0;
     int lineHeight = 0;
-    int firstLine = 0; // the bounding height of one line of wrapped text, and of each next one
-    int nextLine = 0;
+    mutable std::map<int, std::array<int, 17>> wrapped;
 };
 
 // The widest sum of advances that surely fits on one line of `available` pixels: room is left
@@ -124,15 +135,15 @@ bool holdsTogether(char16_t c)
 }
 
 // The lines of word-wrapped text, counted from the advances without laying it out: single blanks
-// between words, each word fitting a line, and the count the same whether the words are as wide
-// as their advances allow for kerning or as narrow. 0 when the count is not sure.
+// between words, and the count the same whether the words are as wide as their advances allow
+// for kerning or as narrow. 0 when the count is not sure.
 int wrappedLines(const FontWidths &widths, const QString &text, int available)
 {
     const qsizetype size = text.size();
     if (size == 0 || text.front() == u' ' || text.back() == u' ') {
         return 0;
     }
-    std::vector<int> words;
+    QVarLengthArray<int, 32> words;
     int word = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
@@ -150,19 +161,17 @@ int wrappedLines(const FontWidths &widths, const QString &text, int available)
     }
     words.push_back(word);
     const int space = widths.advance[u' '];
-    // Greedy filling, as the layout does; `fits` says whether a line of that advance fits.
+    // Greedy filling, as the layout does; `fits` says whether a line of that advance fits. A
+    // word wider than the cell is not broken: it stands on a line of its own.
     const auto lines = [&](auto fits) {
         int count = 1;
-        int used = -space;
-        for (const int w : words) {
-            if (!fits(w)) {
-                return 0; // a word wider than the cell: left to the layout
-            }
-            if (fits(used + space + w)) {
-                used += space + w;
+        int used = words.front();
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            if (fits(used + space + words[i])) {
+                used += space + words[i];
             } else {
                 ++count;
-                used = w;
+                used = words[i];
             }
         }
         return count;
@@ -915,8 +924,9 @@ int Grid::Private::cellHeight(const EffectiveStyle &style, const FontWidths &wid
     if (!style.wrap || surelyOneLine || fitsOnOneLine(widths, text, available)) {
         return oneLine;
     }
-    if (const int lines = wrappedLines(widths, text, available)) {
-        return std::max(oneLine, widths.firstLine + (lines - 1) * widths.nextLine + 2 * paddingY);
+    if (const int lines = wrappedLines(widths, text, available); lines > 0 && lines <= 16) {
+        return std::max(oneLine,
+                        widths.wrappedHeights(textFlags(style))[size_t(lines)] + 2 * paddingY);
     }
     const QRect bounds = widths.metrics.boundingRect(QRect(0, 0, std::max(available, 1), 1 << 20),
                                                      textFlags(style), text);
@@ -1404,6 +1414,11 @@ CellValue Grid::value(CellRef cell) const
 void Grid::setValue(CellRef cell, const CellValue &value)
 {
     d->model->setValue(cell, value);
+}
+
+void Grid::setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values)
+{
+    d->model->setColumnValues(column, rows, values);
 }
 
 bool Grid::hasValue(CellRef cell) const

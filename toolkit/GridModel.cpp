@@ -641,6 +641,43 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
+void GridModel::setColumnValues(int column, std::span<const int> rows,
+                                std::span<const CellValue> values)
+{
+    if (rows.size() != values.size()) {
+        throw GridError("setColumnValues: as many rows as values are needed");
+    }
+    for (const int r : rows) {
+        checkCell({r, column});
+        if (r == newRowIndex()) {
+            throw GridError("setColumnValues: not into the row for new entries");
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row &r = row(rows[i]);
+        makeWide(r);
+        auto &cells = r.detail->values;
+        if (cells.size() <= size_t(column)) {
+            if (std::holds_alternative<std::monostate>(values[i])) {
+                continue;
+            }
+            cells.resize(size_t(column) + 1);
+        }
+        cells[size_t(column)] = values[i];
+    }
+    std::vector<int> sorted(rows.begin(), rows.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t first = 0; first < sorted.size();) {
+        size_t last = first;
+        while (last + 1 < sorted.size() && sorted[last + 1] <= sorted[last] + 1) {
+            ++last;
+        }
+        emit dataChanged(index(sorted[first], column), index(sorted[last], column),
+                         {Qt::DisplayRole, Qt::EditRole});
+        first = last + 1;
+    }
+}
+
 const GridModel::CellExtra *GridModel::extra(CellRef cell) const
 {
     checkCell(cell);

@@ -50,6 +50,7 @@ public:
     // Cells.
     CellValue value(CellRef cell) const;
     void setValue(CellRef cell, const CellValue &value);
+    void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values);
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const;
     std::optional<double> number(CellRef cell) const;
