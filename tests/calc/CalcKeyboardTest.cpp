@@ -6,6 +6,8 @@
 #include "tests/support/Keyboard.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -36,4 +38,21 @@ TEST_F(CalcTest, theMemoryKeysJoinTheTabOrderWhenThePanelShows)
                            u"textBox6"_s, u"button9"_s}));
     EXPECT_EQ(names.mid(find + 1, 6),
               (QStringList{u"М"_s, u"М+"_s, u"M-"_s, u"MR"_s, u"MC"_s, u"Операции с памятью"_s}));
+}
+
+TEST_F(CalcTest, ctrlTabLeavesTheDisplayThatKeepsTabAsText)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    auto *display = window->findChild<QPlainTextEdit *>(u"textBox4"_s);
+    display->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(display, Qt::Key_Tab);
+    EXPECT_EQ(display->toPlainText(), u"\t"_s);
+    EXPECT_EQ(QApplication::focusWidget(), display);
+
+    QTest::keyClick(display, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QPushButton *>(u"button1"_s));
+    EXPECT_EQ(testing_support::pressTab(true), display);
+    QTest::keyClick(display, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(testing_support::controlName(QApplication::focusWidget()), u"dateTimePicker1"_s);
+    EXPECT_EQ(display->toPlainText(), u"\t"_s);
 }
