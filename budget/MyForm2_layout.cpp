@@ -9,6 +9,7 @@
 #include "tables/KeyPreview.h"
 #include "tables/TableCommands.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/FocusKeys.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
@@ -298,8 +299,10 @@ void MyForm2::InitializeComponent()
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
     }
-    // The window opens with the grid, first in the tab order, holding the focus.
+    // The window opens with the grid, first in the tab order, holding the focus. Tab moves
+    // between its cells; Ctrl+Tab and Ctrl+Shift+Tab move on to the other controls.
     dataGridView1->setFocus();
+    toolkit::leaveWithCtrlTab(dataGridView1);
     // What a screen reader announces: a button its caption, a field the caption beside it.
     const std::pair<QWidget *, QString> accessibleNames[] = {
         {dataGridView1->view(), windowTitle()},

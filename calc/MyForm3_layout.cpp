@@ -11,6 +11,7 @@
 #include "tables/KeyPreview.h"
 #include "tables/TableCommands.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/FocusKeys.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -383,27 +383,8 @@ void MyForm3::InitializeComponent()
     for (const auto &[widget, name] : accessibleNames) {
         widget->setAccessibleName(name);
     }
-    // The display keeps Tab as text; Ctrl+Tab and Ctrl+Shift+Tab move on from it, as from any
-    // box that accepts Tab, so that the keyboard is not held there.
-    const auto leaveDisplay = [this](bool forward) {
-        QWidget *next = textBox4;
-        do {
-            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        } while (
-            next != textBox4
-            && !((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()));
-        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    };
-    const std::pair<QKeySequence, bool> leaveKeys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false},
-    };
-    for (const auto &[keys, forward] : leaveKeys) {
-        auto *shortcut = new QShortcut(keys, textBox4);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [leaveDisplay, forward = forward] { leaveDisplay(forward); });
-    }
+    // The display keeps Tab as text: Ctrl+Tab and Ctrl+Shift+Tab move on from it.
+    toolkit::leaveWithCtrlTab(textBox4);
 
     // Dialog components.
     fontDialog1.font = sansSerif(11.26957);

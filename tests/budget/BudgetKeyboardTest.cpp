@@ -3,6 +3,9 @@
 
 #include "tests/budget/BudgetTestWindow.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Keys.h"
+
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -26,4 +29,31 @@ TEST_F(BudgetTest, realTabPressesLeaveTheLimitFieldForTheNewCalculationButton)
     EXPECT_EQ(testing_support::pressTab(), field("textBox3"));
     EXPECT_EQ(testing_support::pressTab(), control<QPushButton>("button3"));
     EXPECT_EQ(testing_support::pressTab(true), field("textBox3"));
+}
+
+TEST_F(BudgetTest, ctrlTabLeavesTheGridWhoseTabMovesBetweenCells)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    QWidget *view = grid().view();
+    grid().setCurrentCell(toolkit::CellRef{0, 0});
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    ASSERT_TRUE(grid().currentCell().has_value());
+    EXPECT_EQ(grid().currentCell()->column, 1);
+
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field("textBox1"));
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("button4"));
+
+    // Also from the editor of a cell being typed into; the typing is kept.
+    view->setFocus(Qt::TabFocusReason);
+    testing_support::typeText(view, u"Х"_s); // opens the cell's editor, which takes the rest
+    ASSERT_TRUE(grid().isEditing());
+    testing_support::typeText(QApplication::focusWidget(), u"леб"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field("textBox1"));
+    EXPECT_EQ(grid().text({0, 1}), u"Хлеб"_s);
 }
