@@ -2,6 +2,7 @@
 
 #include "toolkit/Clipboard.h"
 #include "toolkit/GridModel.h"
+#include "toolkit/GridText.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -301,6 +302,9 @@ struct Grid::Private
     int textWidth(const QFont &font, const QString &text) const;
     int cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const;
     std::vector<HeightColumn> plainColumns() const;
+    // During setColumnValues: by row, whether its height surely stays (its cell there is one
+    // line before and after), so that only the other rows are measured again.
+    const std::vector<char> *keptHeights = nullptr;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
@@ -874,6 +878,14 @@ void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &
     }
     if (refitColumns(refit) || grew) {
         updateRowHeights(0, model->rowCount() - 1);
+    } else if (keptHeights) {
+        std::vector<int> rows;
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            if (!(*keptHeights)[size_t(row)]) {
+                rows.push_back(row);
+            }
+        }
+        updateRowHeights(rows);
     } else {
         updateRowHeights(topLeft.row(), bottomRight.row());
     }
@@ -1418,7 +1430,48 @@ void Grid::setValue(CellRef cell, const CellValue &value)
 
 void Grid::setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values)
 {
-    d->model->setColumnValues(column, rows, values);
+    // A calculation's numbers are one line: the rows they go into keep their heights unless
+    // the cell they replace was the one that wrapped. A row of one-line height had only
+    // one-line cells.
+    std::vector<char> kept;
+    if (d->autoRowHeights && column >= 0 && column < columnCount()) {
+        kept.assign(size_t(rowCount()), 0);
+        const std::vector<Private::HeightColumn> columns = d->plainColumns();
+        const Private::HeightColumn &c = columns[size_t(column)];
+        std::array<int, 2> plainHeight{rowTemplateHeight(), rowTemplateHeight()};
+        for (const Private::HeightColumn &each : columns) {
+            for (size_t parity = 0; parity < 2; ++parity) {
+                plainHeight[parity]
+                    = std::max(plainHeight[parity], each.widths[parity]->lineHeight + 2 * paddingY);
+            }
+        }
+        for (size_t i = 0; i < rows.size() && i < values.size(); ++i) {
+            const int row = rows[i];
+            if (row < 0 || row >= rowCount() || d->model->rowHasOwnStyles(row)) {
+                continue;
+            }
+            const size_t parity = size_t(row % 2);
+            const auto oneLine = [&](const QString &text) {
+                return !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available);
+            };
+            const CellValue &value = values[i];
+            const QString after = std::holds_alternative<double>(value)
+                ? gridtext::numberText(std::get<double>(value))
+                : std::holds_alternative<QString>(value) ? std::get<QString>(value)
+                                                         : QString();
+            const bool wasOneLine = d->rowHeader->sectionSize(row) <= plainHeight[parity]
+                || oneLine(d->model->text({row, column}));
+            kept[size_t(row)] = wasOneLine && oneLine(after);
+        }
+        d->keptHeights = &kept;
+    }
+    try {
+        d->model->setColumnValues(column, rows, values);
+    } catch (...) {
+        d->keptHeights = nullptr;
+        throw;
+    }
+    d->keptHeights = nullptr;
 }
 
 bool Grid::hasValue(CellRef cell) const
