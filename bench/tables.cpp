@@ -1,6 +1,7 @@
-// links: budget tables toolkit resources
-// The table commands through a real budget window, shown offscreen, on generated tables of
-// 100 000 rows × 7 and × 18 columns (and the file commands on 1 000 000 rows): open, save, find
+// links: budget calc tables toolkit resources
+// The table commands through real table windows, shown offscreen, on generated tables: the
+// budget window with 100 000 rows × 7 columns (and the file commands on 1 000 000 rows), the
+// calculation window with 100 000 rows × its 18 columns. Open, save, find
 // (a term in about a tenth of the rows, and the empty term), the budget calculation, the sum of a
 // column, insert a row at the top, delete 1 000 selected rows, hide the found rows, show the
 // whole table, one repaint. Every command's time includes the repaint it causes. The references
@@ -9,6 +10,8 @@
 
 #include "budget/BudgetCalculation.h"
 #include "budget/MyForm2.h"
+#include "calc/MyForm3.h"
+#include "tables/TextBoxes.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Culture.h"
@@ -33,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -43,8 +47,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A table window and the names of its find field and button.
+struct Kind
+{
+    std::function<std::unique_ptr<toolkit::Form>(toolkit::Services &)> make;
+    const char *findField;
+    const char *findButton;
+};
+
+const Kind budgetWindow{
+    [](toolkit::Services &services) { return std::make_unique<MyForm2>(services); }, "textBox12",
+    "button1"};
+const Kind calculationWindow{
+    [](toolkit::Services &services) { return std::make_unique<MyForm3>(services); }, "textBox3",
+    "button8"};
+
 struct Table
 {
+    const Kind *kind = nullptr;
     QString name; // b7, c18, b7x1M
     QString path;
     QString term; // matches about a tenth of the rows
@@ -82,30 +102,30 @@ double residentMegabytes()
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
 }
 
-std::unique_ptr<MyForm2> newWindow()
+std::unique_ptr<toolkit::Form> newWindow(const Kind &kind)
 {
-    auto window = std::make_unique<MyForm2>(bench().services);
+    auto window = kind.make(bench().services);
     window->show();
     (void)QTest::qWaitForWindowExposed(window.get());
     return window;
 }
 
-toolkit::Grid &gridOf(MyForm2 &window)
+toolkit::Grid &gridOf(toolkit::Form &window)
 {
     return *window.findChild<toolkit::Grid *>(u"dataGridView1"_s);
 }
 
-void click(MyForm2 &window, const char *item)
+void click(toolkit::Form &window, const char *item)
 {
     window.findChild<QAction *>(QString::fromUtf8(item))->trigger();
 }
 
-void press(MyForm2 &window, const char *button)
+void press(toolkit::Form &window, const char *button)
 {
     window.findChild<QPushButton *>(QString::fromUtf8(button))->click();
 }
 
-void repaint(MyForm2 &window)
+void repaint(toolkit::Form &window)
 {
     QTableView *view = gridOf(window).view();
     view->viewport()->repaint();
@@ -113,7 +133,7 @@ void repaint(MyForm2 &window)
     view->horizontalHeader()->viewport()->repaint();
 }
 
-void open(MyForm2 &window, const QString &path)
+void open(toolkit::Form &window, const QString &path)
 {
     bench().dialogs.chooseFile(path);
     click(window, "открытьToolStripMenuItem");
@@ -167,18 +187,18 @@ std::string local(const QString &text)
     return text.toLocal8Bit().toStdString();
 }
 
-std::map<QString, std::unique_ptr<MyForm2>> &openedWindows()
+std::map<QString, std::unique_ptr<toolkit::Form>> &openedWindows()
 {
-    static std::map<QString, std::unique_ptr<MyForm2>> windows;
+    static std::map<QString, std::unique_ptr<toolkit::Form>> windows;
     return windows;
 }
 
 // A window holding the table, opened once and shared by the benchmarks that do not change it.
-MyForm2 &opened(const Table &table)
+toolkit::Form &opened(const Table &table)
 {
-    std::unique_ptr<MyForm2> &window = openedWindows()[table.name];
+    std::unique_ptr<toolkit::Form> &window = openedWindows()[table.name];
     if (!window) {
-        window = newWindow();
+        window = newWindow(*table.kind);
         open(*window, table.path);
     }
     return *window;
@@ -211,13 +231,24 @@ void registerTable(const Table &table, bool fileCommandsOnly)
                 run({"cp", local(table.path), local(copy)});
             });
     });
+    // The same copy made durable, as an atomic save is (QSaveFile syncs the file before it
+    // renames it over the old one).
+    add(u"ref_copy_fsync"_s, [table](benchmark::State &state) {
+        const QString copy = workDir().filePath(u"copy.tsv"_s);
+        timed(
+            state, [&] { QFile::remove(copy); },
+            [&] {
+                run({"dd", "if=" + local(table.path), "of=" + local(copy), "bs=1M", "conv=fsync",
+                     "status=none"});
+            });
+    });
     add(u"open"_s, [table](benchmark::State &state) {
-        std::unique_ptr<MyForm2> window;
+        std::unique_ptr<toolkit::Form> window;
         double before = 0;
         double added = 0;
         for (auto _ : state) {
             window.reset();
-            window = newWindow();
+            window = newWindow(*table.kind);
             malloc_trim(0); // what the previous window's table gave back
             before = residentMegabytes();
             const auto start = Clock::now();
@@ -229,7 +260,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         state.counters["file_MB"] = double(table.bytes) / (1 << 20);
     });
     add(u"save"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         const QString out = workDir().filePath(u"saved.tsv"_s);
         timed(
             state, [&] { QFile::remove(out); },
@@ -255,18 +286,19 @@ void registerTable(const Table &table, bool fileCommandsOnly)
             });
     });
     add(u"repaint"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         timed(
             state, [] {}, [&] { repaint(window); });
     });
     const auto find = [table](benchmark::State &state, const QString &term) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         toolkit::Grid &grid = gridOf(window);
         timed(
             state, [&] { grid.clearSelection(); },
             [&] {
-                window.findChild<QLineEdit *>(u"textBox12"_s)->setText(term);
-                press(window, "button1");
+                tables::setTextOf(
+                    window.findChild<QWidget *>(QString::fromUtf8(table.kind->findField)), term);
+                press(window, table.kind->findButton);
                 repaint(window);
             });
         state.counters["rows_found"] = double(grid.selectedRows().size());
@@ -275,7 +307,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
     add(u"find_term"_s, [find, table](benchmark::State &state) { find(state, table.term); });
     add(u"find_empty"_s, [find](benchmark::State &state) { find(state, QString()); });
     add(u"insert_top"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         toolkit::Grid &grid = gridOf(window);
         timed(
             state,
@@ -290,7 +322,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         grid.clearSelection();
     });
     add(u"delete_1000"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         toolkit::Grid &grid = gridOf(window);
         timed(
             state,
@@ -307,7 +339,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
             });
     });
     add(u"hide_found"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         toolkit::Grid &grid = gridOf(window);
         timed(
             state,
@@ -323,7 +355,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         grid.clearSelection();
     });
     add(u"show_whole_table"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         toolkit::Grid &grid = gridOf(window);
         timed(
             state,
@@ -340,12 +372,12 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         return;
     }
     add(u"budget_calculation"_s, [table](benchmark::State &state) {
-        std::unique_ptr<MyForm2> window;
+        std::unique_ptr<toolkit::Form> window;
         timed(
             state,
             [&] {
                 window.reset();
-                window = newWindow();
+                window = newWindow(*table.kind);
                 open(*window, table.path);
             },
             [&] {
@@ -356,7 +388,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
             = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
     });
     add(u"sum_of_column"_s, [table](benchmark::State &state) {
-        MyForm2 &window = opened(table);
+        toolkit::Form &window = opened(table);
         double sum = 0;
         timed(
             state, [] {}, [&] { sum = budget::sumOfColumn(gridOf(window), 4).value_or(-1); });
@@ -398,12 +430,16 @@ void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
                     open / cat);
         std::printf("%-6s save vs copy             %9.1f %11.1f %7.1f   <= 3\n", name, save, copy,
                     save / copy);
+        const double durable = median(u"ref_copy_fsync"_s, table);
+        std::printf("%-6s save vs copy + fsync     %9.1f %11.1f %7.1f\n", name, save, durable,
+                    save / durable);
+
         const double grep = median(u"ref_grep"_s, table);
-        if (grep < 0) {
-            continue;
-        }
         const double repaint = median(u"repaint"_s, table);
         for (const QString &what : {u"find_term"_s, u"find_empty"_s}) {
+            if (grep < 0) {
+                break;
+            }
             const double find = median(what, table);
             std::printf("%-6s %-10s vs 5 grep + paint %7.1f %11.1f %7.2f   <= 1\n", name,
                         what.toUtf8().constData(), find, 5 * grep + repaint,
@@ -443,9 +479,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     std::vector<Table> tables{
-        {u"b7"_s, workDir().filePath(u"budget-100k.tsv"_s), u".03."_s},
-        {u"c18"_s, workDir().filePath(u"calc-100k.tsv"_s), u"молоко"_s},
-        {u"b7x1M"_s, workDir().filePath(u"budget-1M.tsv"_s), {}},
+        {&budgetWindow, u"b7"_s, workDir().filePath(u"budget-100k.tsv"_s), u".03."_s},
+        {&calculationWindow, u"c18"_s, workDir().filePath(u"calc-100k.tsv"_s), u"молоко"_s},
+        {&budgetWindow, u"b7x1M"_s, workDir().filePath(u"budget-1M.tsv"_s), {}},
     };
     if (!generate(100'000, 7, tables[0].path) || !generate(100'000, 18, tables[1].path)) {
         std::fprintf(stderr, "python3 and the generator are needed\n");
