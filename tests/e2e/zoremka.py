@@ -57,7 +57,15 @@ class Program:
     def file_menu(self, window, title, position):
         """Opens "Файл" with the mouse and picks its item at position (1 = the first)."""
         self.session.activate(window)
+        before = self.session.visible_windows()
         self.click_design(window, title, FILE_MENU_TITLE)
+        # The keys go to the menu only once it is on the screen, which takes longer on a busy
+        # machine.
+        try:
+            wait_for('the "Файл" menu to open',
+                     lambda: set(self.session.visible_windows()) - set(before), 10)
+        except Failure as failure:
+            raise self.session.failure(str(failure)) from None
         self.session.key(*["Down"] * position, "Return")
 
     def answer(self, title, letter):
