@@ -33,6 +33,8 @@ int WinMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoremka"));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.zoremka.Zoremka"));
     QTranslator translator;
     loadQtTranslations(app, translator);
 

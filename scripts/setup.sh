@@ -7,7 +7,7 @@ packages="build-essential cmake ninja-build pkg-config python3
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 fonts-liberation2 fonts-dejavu-core
-xvfb xauth xdotool x11-utils openbox imagemagick
+xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick file
 cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils"
 
 missing=""
