@@ -261,16 +261,24 @@ void MyForm2::InitializeComponent()
     dataGridView1->setColumnHeadersHeight(sy(30));
     dataGridView1->setRowHeadersWidth(0);
     dataGridView1->setAutoRowHeights(true);
-    // Name, header, width, minimum width, header tool tip, own layer, divider.
+    // Name, header, width, minimum width, header tool tip, own layer, divider, sized to its
+    // cells (header included, never below the minimum width).
     const toolkit::CellStyle itemColumn{{}, {}, {}, {}, {}, middleLeft, {}};
     const toolkit::GridColumn columns[] = {
-        {u"Column1"_s, u"Дата"_s, sx(130), sx(6), {}, {}, 2},
-        {u"Column2"_s, u"Наименование затрат"_s, sx(320), sx(320), {}, itemColumn, 2},
-        {u"Column3"_s, u"Цена за единицу"_s, sx(170), sx(110), u"Цена за единицу товара"_s, {}, 1},
-        {u"Column4"_s, u"Количество шт/кг/л"_s, sx(199), sx(150), {}, {}, 1},
-        {u"Column5"_s, u"Сумма"_s, sx(150), sx(150), {}, {}, 0},
-        {u"Column6"_s, u"Примечания"_s, sx(250), sx(6), {}, {}, 0},
-        {u"Column7"_s, u"Лимит средств"_s, sx(180), sx(130), {}, {}, 0},
+        {u"Column1"_s, u"Дата"_s, sx(130), sx(6), {}, {}, 2, false},
+        {u"Column2"_s, u"Наименование затрат"_s, sx(320), sx(320), {}, itemColumn, 2, true},
+        {u"Column3"_s,
+         u"Цена за единицу"_s,
+         sx(170),
+         sx(110),
+         u"Цена за единицу товара"_s,
+         {},
+         1,
+         true},
+        {u"Column4"_s, u"Количество шт/кг/л"_s, sx(199), sx(150), {}, {}, 1, true},
+        {u"Column5"_s, u"Сумма"_s, sx(150), sx(150), {}, {}, 0, true},
+        {u"Column6"_s, u"Примечания"_s, sx(250), sx(6), {}, {}, 0, false},
+        {u"Column7"_s, u"Лимит средств"_s, sx(180), sx(130), {}, {}, 0, false},
     };
     for (const toolkit::GridColumn &column : columns) {
         dataGridView1->appendColumn(column);

@@ -312,6 +312,7 @@ TEST_F(BudgetWindowTest, TwentySixRowsFillALandscapePage)
         toolkit::GridColumn settings = grid().column(column);
         settings.width = 100;
         settings.minimumWidth = 6;
+        settings.sizeToCells = false;
         grid().setColumn(column, settings);
     }
     for (int row = 0; row < 25; ++row) {
