@@ -128,7 +128,9 @@ TEST(TableFile, InvalidUtf8BecomesReplacementCharactersAndNulBytesStay)
 TEST(TableFile, AByteOrderMarkOnlyCountsAtTheStartOfTheFile)
 {
     // Inside the file EF BB BF is the character U+FEFF, also at the start of a cell.
-    EXPECT_EQ(read("\xEF\xBB\xBF\xEF\xBB\xBF" "a\t\xEF\xBB\xBF" "b\t\t\t\t\t\t\r\n"_ba),
+    EXPECT_EQ(read("\xEF\xBB\xBF\xEF\xBB\xBF"
+                   "a\t\xEF\xBB\xBF"
+                   "b\t\t\t\t\t\t\r\n"_ba),
               QStringList{u"\uFEFFa|\uFEFFb|||||"_s});
 }
 
