@@ -3,7 +3,10 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Grid.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +17,21 @@ namespace {
 
 const QChar joinedRight = u'R';
 const QChar joinedBelow = u'B';
+
+// Writes the empty text into the cells, one batch per column: cell by cell, every write would
+// measure its row again.
+void emptyCells(toolkit::Grid &grid, const std::vector<toolkit::CellRef> &cells)
+{
+    std::map<int, std::vector<int>> rowsByColumn;
+    for (const toolkit::CellRef &cell : cells) {
+        rowsByColumn[cell.column].push_back(cell.row);
+    }
+    for (auto &[column, rows] : rowsByColumn) {
+        std::sort(rows.begin(), rows.end());
+        const std::vector<toolkit::CellValue> empty(rows.size(), QString());
+        grid.setColumnValues(column, rows, empty);
+    }
+}
 
 } // namespace
 
@@ -38,14 +56,13 @@ void mergeSelectedCells(toolkit::Grid &grid)
         return;
     }
 
-    QString gathered;
-    for (auto it = cells.rbegin(); it != cells.rend() - 1; ++it) {
-        gathered += grid.text(*it);
-        gathered += u' ';
-        grid.setValue(*it, QString());
+    QStringList texts;
+    texts.reserve(qsizetype(cells.size()));
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+        texts << grid.text(*it);
     }
-    gathered += grid.text(cells.front());
-    grid.setValue(cells.front(), QString());
+    const QString gathered = texts.join(u' ');
+    emptyCells(grid, cells);
 
     // A cell is joined to the right when any selected cell lies in a column further right, and
     // below when any lies in a row further down: the same as comparing every pair, in one pass.

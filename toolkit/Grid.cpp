@@ -765,6 +765,10 @@ bool Grid::Private::applyAutoWidth(int column)
 
 void Grid::Private::measureRows(int first, int last, const std::vector<int> &columns)
 {
+    // Most edits touch no column sized to its cells: then there is nothing to walk.
+    if (columns.empty()) {
+        return;
+    }
     const std::vector<HeightColumn> plain = plainColumns();
     for (int row = first; row <= last; ++row) {
         const std::optional<QByteArrayView> line = model->narrowLine(row);
