@@ -316,6 +316,10 @@ struct Grid::Private
     void rowsInserted(int first, int last);
     void updateRowHeaderWidth();
     void updateRowHeights(int first, int last);
+    // Measures the stale rows among these now (the others keep their height).
+    void ensureRowHeights(int first, int last);
+    void ensureVisibleRowHeights(); // the rows in the viewport and a screen below
+    void measureRowHeights(const std::vector<int> &rows);
     int computeRowHeight(int row, const std::vector<HeightColumn> &columns) const;
     int cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
                    const QString &text, bool surelyOneLine) const;
@@ -500,6 +504,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        d.ensureVisibleRowHeights();
         QTableView::paintEvent(event);
         if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
             return;
@@ -542,6 +547,14 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (orientation() == Qt::Vertical) {
+            d.ensureVisibleRowHeights(); // the header may paint before the cells
+        }
+        QHeaderView::paintEvent(event);
+    }
+
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         const EffectiveStyle style = d.headerStyle(orientation());
@@ -1029,9 +1042,64 @@ void Grid::Private::updateRowHeights(int first, int last)
     updateRowHeights(rows);
 }
 
+// Wrapped heights are measured lazily: measuring all 1.8 million cells of a large table on load
+// took most of the open time. A changed row is marked stale and measured when it comes into view
+// (or when its height is asked for); the rows in view are measured at once.
 void Grid::Private::updateRowHeights(const std::vector<int> &rows)
 {
     if (!autoRowHeights || rows.empty()) {
+        return;
+    }
+    for (const int row : rows) {
+        model->setHeightStale(row, true);
+    }
+    ensureVisibleRowHeights();
+}
+
+void Grid::Private::ensureRowHeights(int first, int last)
+{
+    if (!autoRowHeights) {
+        return;
+    }
+    std::vector<int> stale;
+    for (int row = std::max(first, 0); row <= last && row < model->rowCount(); ++row) {
+        if (model->isHeightStale(row)) {
+            stale.push_back(row);
+        }
+    }
+    measureRowHeights(stale);
+}
+
+void Grid::Private::ensureVisibleRowHeights()
+{
+    if (!autoRowHeights || model->rowCount() == 0) {
+        return;
+    }
+    // Measured rows may get taller or shorter and so change which rows are in view: measure
+    // again until the view's rows are all measured (a screen below is measured beforehand, so
+    // that scrolling finds them done).
+    for (int pass = 0; pass < 4; ++pass) {
+        const int height = std::max(view->viewport()->height(), 1);
+        const int first = std::max(view->rowAt(0), 0);
+        int last = view->rowAt(height - 1);
+        if (last < 0) {
+            last = model->rowCount() - 1;
+        }
+        const int below = last - first + 1;
+        bool staleInView = false;
+        for (int row = first; row <= last && !staleInView; ++row) {
+            staleInView = model->isHeightStale(row);
+        }
+        if (!staleInView) {
+            return;
+        }
+        ensureRowHeights(first, last + below);
+    }
+}
+
+void Grid::Private::measureRowHeights(const std::vector<int> &rows)
+{
+    if (rows.empty()) {
         return;
     }
     const std::vector<HeightColumn> columns = plainColumns();
@@ -1039,6 +1107,7 @@ void Grid::Private::updateRowHeights(const std::vector<int> &rows)
     const bool updates = rowHeader->updatesEnabled();
     rowHeader->setUpdatesEnabled(false);
     for (const int row : rows) {
+        model->setHeightStale(row, false);
         const int height = computeRowHeight(row, columns);
         if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
             rowHeader->resizeSection(row, height);
@@ -1627,6 +1696,7 @@ void Grid::setAutoRowHeights(bool on)
 int Grid::rowHeight(int row) const
 {
     d->model->checkRow(row);
+    d->ensureRowHeights(row, row);
     return d->rowHeader->sectionSize(row);
 }
 

@@ -37,6 +37,7 @@ struct GridModel::Row
     quint32 selected = 0;
     quint16 cells = 0; // narrow: the pieces in line (at most Grid::maxColumns)
     bool hidden = false;
+    bool heightStale = false; // see GridModel::isHeightStale
 
     bool isWide() const { return detail && detail->wide; }
 };
@@ -857,6 +858,16 @@ void GridModel::setHidden(int index, bool hidden)
 {
     checkRow(index);
     row(index).hidden = hidden && index != newRowIndex();
+}
+
+bool GridModel::isHeightStale(int index) const
+{
+    return row(index).heightStale;
+}
+
+void GridModel::setHeightStale(int index, bool stale)
+{
+    row(index).heightStale = stale;
 }
 
 std::vector<int> GridModel::hiddenRows() const

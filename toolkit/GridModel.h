@@ -70,6 +70,10 @@ public:
     bool isHidden(int row) const;
     void setHidden(int row, bool hidden);
     std::vector<int> hiddenRows() const;
+    // The grid measures wrapped row heights when rows come into view; until then a row whose
+    // cells changed keeps this flag (kept here so that it moves with the row).
+    bool isHeightStale(int row) const;
+    void setHeightStale(int row, bool stale);
     // 0 when the row is not selected as a whole row; larger is more recent.
     quint32 selectionSerial(int row) const;
     bool isRowSelected(int row) const { return selectionSerial(row) != 0; }
