@@ -19,24 +19,6 @@ using toolkit::Grid;
 
 namespace {
 
-// A cell read as a number: none gives 0, a number itself, a text through the culture.
-std::optional<double> cellNumber(const CellValue &value)
-{
-    if (const double *number = std::get_if<double>(&value)) {
-        return *number;
-    }
-    if (const QString *text = std::get_if<QString>(&value)) {
-        return toolkit::Culture::current().parse(*text);
-    }
-    return 0.0;
-}
-
-bool isEmptyText(const CellValue &value)
-{
-    const QString *text = std::get_if<QString>(&value);
-    return text && text->isEmpty();
-}
-
 // Cells of one column to write at once.
 struct ColumnWrites
 {
@@ -50,6 +32,22 @@ struct ColumnWrites
     }
     void writeTo(Grid &grid, int column) const { grid.setColumnValues(column, rows, values); }
 };
+
+// A cell read as a number (none gives 0, a text through the culture); an empty text is queued
+// to become 0 and counts as 0. The grid reads the number from its stored bytes, so the cell's
+// text is made only for the rare cell that is not a number.
+std::optional<double> numberOrZeroed(const Grid &grid, CellRef cell, ColumnWrites &zeroes,
+                                     const CellValue &zero)
+{
+    if (const std::optional<double> number = grid.number(cell)) {
+        return number;
+    }
+    if (grid.hasValue(cell) && grid.text(cell).isEmpty()) {
+        zeroes.add(cell.row, zero);
+        return 0.0;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -66,24 +64,15 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
     const CellValue zero = u"0"_s;
     const int rows = grid.rowCount() - 1;
     for (int row = 0; row < rows; ++row) {
-        CellValue price = grid.value({row, priceColumn});
-        CellValue quantity = grid.value({row, quantityColumn});
-        if (isEmptyText(price)) {
-            prices.add(row, zero);
-            price = zero;
-        }
-        if (isEmptyText(quantity)) {
-            quantities.add(row, zero);
-            quantity = zero;
-        }
+        const std::optional<double> p = numberOrZeroed(grid, {row, priceColumn}, prices, zero);
+        const std::optional<double> q
+            = numberOrZeroed(grid, {row, quantityColumn}, quantities, zero);
         if (failure) {
             continue;
         }
-        const std::optional<double> p = cellNumber(price);
-        const std::optional<double> q = p ? cellNumber(quantity) : std::nullopt;
         if (!p || !q) {
             const int column = p ? quantityColumn : priceColumn;
-            failure = NotANumber{row, column, std::get<QString>(p ? quantity : price)};
+            failure = NotANumber{row, column, grid.text({row, column})};
             continue;
         }
         sums.add(row, *p * *q);

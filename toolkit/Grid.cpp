@@ -1524,8 +1524,13 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
                 continue;
             }
             const size_t parity = size_t(row % 2);
+            // Texts are made only for a column that wraps.
+            if (!c.style[parity].wrap) {
+                kept[size_t(row)] = 1;
+                continue;
+            }
             const auto oneLine = [&](const QString &text) {
-                return !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available);
+                return fitsOnOneLine(*c.widths[parity], text, c.available);
             };
             const CellValue &value = values[i];
             const QString after = std::holds_alternative<double>(value)

@@ -315,6 +315,7 @@ void GridModel::makeWide(Row &r) const
     }
     auto &values = r.detail->values;
     values.clear();
+    values.reserve(r.cells);
     const char *begin = r.line.constData();
     const char *end = begin + r.line.size();
     for (const char *p = begin; p < end;) {
