@@ -4,6 +4,7 @@
 
 #include "resources/Resources.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
 
@@ -35,11 +36,7 @@ protected:
 
 QFont sansSerif(double points, bool bold, bool italic)
 {
-    QFont font(u"Microsoft Sans Serif"_s);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    return toolkit::makeFont(u"Microsoft Sans Serif"_s, points, bold, italic);
 }
 
 // Colours of the desktop palette the window names.

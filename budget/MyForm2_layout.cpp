@@ -10,6 +10,7 @@
 #include "tables/TableCommands.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/FocusKeys.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
@@ -27,14 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont makeFont(const QString &family, double points, bool bold = false, bool italic = false)
-{
-    QFont result(family);
-    result.setPointSizeF(points);
-    result.setBold(bold);
-    result.setItalic(italic);
-    return result;
-}
+using toolkit::makeFont;
 
 // The desktop's system colours the window names.
 QColor systemColor(QPalette::ColorRole role)

@@ -12,6 +12,7 @@
 #include "tables/TableCommands.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/FocusKeys.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
@@ -34,14 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont makeFont(const QString &family, double points, bool bold = false, bool italic = false)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
+using toolkit::makeFont;
 
 QFont sansSerif(double points, bool bold = false, bool italic = false)
 {

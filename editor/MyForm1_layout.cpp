@@ -6,6 +6,7 @@
 #include "editor/RichTextArea.h"
 #include "resources/Resources.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Guard.h"
 #include "toolkit/Services.h"
 
@@ -22,13 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QFont makeFont(const QString &family, qreal points, bool bold = false)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using toolkit::makeFont;
 
 QAction *addEntry(QMenu *menu, const QString &caption, const QString &name)
 {
