@@ -370,6 +370,11 @@ void GridModel::appendTextRows(std::vector<std::vector<QString>> rows)
     for (const auto &texts : rows) {
         made.push_back(makeTextRow(texts));
     }
+    insertBeforeNewRow(std::move(made));
+}
+
+void GridModel::insertBeforeNewRow(std::vector<Row> made)
+{
     const int at = newRowIndex();
     beginInsertRows({}, at, at + int(made.size()) - 1);
     invalidatePieces();
@@ -413,12 +418,7 @@ void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8
             made[i].line = std::move(bytes);
         }
     }
-    const int at = newRowIndex();
-    beginInsertRows({}, at, at + int(made.size()) - 1);
-    invalidatePieces();
-    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
-                  std::make_move_iterator(made.end()));
-    endInsertRows();
+    insertBeforeNewRow(std::move(made));
 }
 
 void GridModel::insertEmptyRows(int at, int count)

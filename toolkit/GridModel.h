@@ -102,6 +102,8 @@ private:
     Row &row(int index);
     const Row &row(int index) const;
     Row makeTextRow(const std::vector<QString> &texts) const;
+    // Puts the rows in front of the row for new entries, in one insertion.
+    void insertBeforeNewRow(std::vector<Row> made);
     void makeWide(Row &row) const;
     void prepareColumns(int needed);
     const Pieces &pieces(int index) const;
