@@ -4,6 +4,7 @@
 // reaches into it: its controls by their field names, its items by name, rows to fill.
 
 #include "budget/MyForm2.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/Grid.h"
 
@@ -31,9 +32,7 @@ protected:
     template<typename Control>
     Control *control(const char *name) const
     {
-        auto *found = window->findChild<Control *>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testing_support::findControl<Control>(*window, name);
     }
 
     toolkit::Grid &grid() const { return *control<toolkit::Grid>("dataGridView1"); }

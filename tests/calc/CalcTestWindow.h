@@ -6,6 +6,7 @@
 
 #include "calc/MyForm3.h"
 #include "tables/TextBoxes.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/Application.h"
 #include "toolkit/Grid.h"
@@ -46,9 +47,7 @@ protected:
     template<typename Control>
     Control *control(const char *name) const
     {
-        auto *found = window->findChild<Control *>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testing_support::findControl<Control>(*window, name);
     }
 
     toolkit::Grid &grid() const { return *control<toolkit::Grid>("dataGridView1"); }
