@@ -302,9 +302,10 @@ struct Grid::Private
     int textWidth(const QFont &font, const QString &text) const;
     int cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const;
     std::vector<HeightColumn> plainColumns() const;
-    // During setColumnValues: by row, whether its height surely stays (its cell there is one
-    // line before and after), so that only the other rows are measured again.
+    // During setColumnValues: by row, whether its cell there was one line, so that the rows
+    // whose new cell is one line too keep their height and only the others are measured again.
     const std::vector<char> *keptHeights = nullptr;
+    bool staysOneLine(int row, int column, const std::vector<HeightColumn> &plain) const;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
@@ -745,16 +746,39 @@ int Grid::Private::textWidth(const QFont &font, const QString &text) const
 
 int Grid::Private::cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const
 {
-    const QString text = model->text({row, column});
-    if (text.isEmpty()) {
-        return 0;
+    int width = 0;
+    const bool ownStyles = model->rowHasOwnStyles(row);
+    // The stored bytes of a narrow row are measured without decoding them.
+    if (const std::optional<QByteArrayView> bytes
+        = ownStyles ? std::nullopt : model->narrowCell({row, column})) {
+        if (bytes->isEmpty()) {
+            return 0;
+        }
+        width = utf8Width(*plain[size_t(column)].widths[size_t(row % 2)], *bytes);
+    } else {
+        const QString text = model->text({row, column});
+        if (text.isEmpty()) {
+            return 0;
+        }
+        width = textWidth(ownStyles ? cellStyle(row, column).font
+                                    : plain[size_t(column)].style[size_t(row % 2)].font,
+                          text);
     }
-    const QFont font = model->rowHasOwnStyles(row)
-        ? cellStyle(row, column).font
-        : plain[size_t(column)].style[size_t(row % 2)].font;
     // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
-    return oneLineAvailable(textWidth(font, text)) + 2 * paddingX + 1
-        + model->column(column).dividerWidth;
+    return oneLineAvailable(width) + 2 * paddingX + 1 + model->column(column).dividerWidth;
+}
+
+bool Grid::Private::staysOneLine(int row, int column, const std::vector<HeightColumn> &plain) const
+{
+    const HeightColumn &c = plain[size_t(column)];
+    const size_t parity = size_t(row % 2);
+    if (!c.style[parity].wrap) {
+        return true;
+    }
+    if (const std::optional<QByteArrayView> bytes = model->narrowCell({row, column})) {
+        return utf8Width(*c.widths[parity], *bytes) <= c.limit; // no line break in a narrow row
+    }
+    return fitsOnOneLine(*c.widths[parity], model->text({row, column}), c.available);
 }
 
 bool Grid::Private::applyAutoWidth(int column)
@@ -784,36 +808,11 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
     }
     const std::vector<HeightColumn> plain = plainColumns();
     for (int row = first; row <= last; ++row) {
-        const std::optional<QByteArrayView> line = model->narrowLine(row);
-        if (!line || model->rowHasOwnStyles(row)) {
-            for (const int column : columns) {
-                AutoWidth &fit = autoWidths[size_t(column)];
-                if (const int width = cellWidth(row, column, plain); width > fit.widest) {
-                    fit = {width, row};
-                }
+        for (const int column : columns) {
+            AutoWidth &fit = autoWidths[size_t(column)];
+            if (const int width = cellWidth(row, column, plain); width > fit.widest) {
+                fit = {width, row};
             }
-            continue;
-        }
-        // The stored bytes, without decoding the cells that fit the character table.
-        const char *p = line->data();
-        const char *end = p + line->size();
-        size_t next = 0;
-        for (int column = 0; p < end && next < columns.size(); ++column) {
-            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-            if (column == columns[next]) {
-                ++next;
-                if (tab > p) {
-                    const FontWidths &widths = *plain[size_t(column)].widths[size_t(row % 2)];
-                    const int width
-                        = oneLineAvailable(utf8Width(widths, QByteArrayView(p, tab - p)))
-                        + 2 * paddingX + 1 + model->column(column).dividerWidth;
-                    AutoWidth &fit = autoWidths[size_t(column)];
-                    if (width > fit.widest) {
-                        fit = {width, row};
-                    }
-                }
-            }
-            p = tab + 1;
         }
     }
 }
@@ -869,42 +868,62 @@ void Grid::Private::columnResized(int column, int size)
 
 void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    std::vector<int> refit;
-    bool grew = false;
-    const std::vector<HeightColumn> plain
-        = autoWidths.empty() ? std::vector<HeightColumn>() : plainColumns();
+    const int firstRow = topLeft.row();
+    const int lastRow = bottomRight.row();
+    std::vector<int> sized; // the changed columns that are sized to their cells
     for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
-        if (size_t(column) >= autoWidths.size() || !model->column(column).sizeToCells) {
-            continue;
+        if (size_t(column) < autoWidths.size() && model->column(column).sizeToCells) {
+            sized.push_back(column);
         }
-        AutoWidth &fit = autoWidths[size_t(column)];
-        bool widestChanged = false;
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-            const int width = cellWidth(row, column, plain);
-            if (width > fit.widest) {
-                fit = {width, row};
-            } else if (row == fit.row && width < fit.widest) {
-                widestChanged = true; // the widest cell got narrower: look at them all
+    }
+    const std::vector<HeightColumn> plain
+        = sized.empty() && !keptHeights ? std::vector<HeightColumn>() : plainColumns();
+    // One pass over the changed rows, each row's cells measured together while they are at hand.
+    std::vector<AutoWidth> inRange(sized.size());
+    std::vector<char> widestNarrower(sized.size());
+    std::vector<int> toMeasure; // with keptHeights: the rows whose height may change
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (size_t i = 0; i < sized.size(); ++i) {
+            const int width = cellWidth(row, sized[i], plain);
+            const AutoWidth &fit = autoWidths[size_t(sized[i])];
+            if (width > inRange[i].widest) {
+                inRange[i] = {width, row};
+            }
+            if (row == fit.row && width < fit.widest) {
+                widestNarrower[i] = 1;
             }
         }
-        if (widestChanged) {
-            refit.push_back(column);
-        } else {
-            grew = applyAutoWidth(column) || grew;
+        if (keptHeights) {
+            bool kept = (*keptHeights)[size_t(row)];
+            for (int column = topLeft.column(); kept && column <= bottomRight.column(); ++column) {
+                kept = staysOneLine(row, column, plain);
+            }
+            if (!kept) {
+                toMeasure.push_back(row);
+            }
         }
+    }
+    std::vector<int> refit;
+    bool grew = false;
+    const bool everyRow = firstRow == 0 && lastRow == model->rowCount() - 1;
+    for (size_t i = 0; i < sized.size(); ++i) {
+        AutoWidth &fit = autoWidths[size_t(sized[i])];
+        if (everyRow) {
+            fit = inRange[i]; // every cell was measured: the widest is known
+        } else if (inRange[i].widest > fit.widest) {
+            fit = inRange[i];
+        } else if (widestNarrower[i]) {
+            refit.push_back(sized[i]); // the widest cell got narrower: look at them all
+            continue;
+        }
+        grew = applyAutoWidth(sized[i]) || grew;
     }
     if (refitColumns(refit) || grew) {
         updateRowHeights(0, model->rowCount() - 1);
     } else if (keptHeights) {
-        std::vector<int> rows;
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-            if (!(*keptHeights)[size_t(row)]) {
-                rows.push_back(row);
-            }
-        }
-        updateRowHeights(rows);
+        updateRowHeights(toMeasure);
     } else {
-        updateRowHeights(topLeft.row(), bottomRight.row());
+        updateRowHeights(firstRow, lastRow);
     }
 }
 
@@ -1504,8 +1523,8 @@ void Grid::setValue(CellRef cell, const CellValue &value)
 void Grid::setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values)
 {
     // A calculation's numbers are one line: the rows they go into keep their heights unless
-    // the cell they replace was the one that wrapped. A row of one-line height had only
-    // one-line cells.
+    // the cell they replace was the one that wrapped (a row of one-line height had only one-line
+    // cells), or the new one wraps, which cellsChanged() sees from the stored bytes.
     std::vector<char> kept;
     if (d->autoRowHeights && column >= 0 && column < columnCount()) {
         kept.assign(size_t(rowCount()), 0);
@@ -1525,21 +1544,9 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
             }
             const size_t parity = size_t(row % 2);
             // Texts are made only for a column that wraps.
-            if (!c.style[parity].wrap) {
-                kept[size_t(row)] = 1;
-                continue;
-            }
-            const auto oneLine = [&](const QString &text) {
-                return fitsOnOneLine(*c.widths[parity], text, c.available);
-            };
-            const CellValue &value = values[i];
-            const QString after = std::holds_alternative<double>(value)
-                ? gridtext::numberText(std::get<double>(value))
-                : std::holds_alternative<QString>(value) ? std::get<QString>(value)
-                                                         : QString();
-            const bool wasOneLine = d->rowHeader->sectionSize(row) <= plainHeight[parity]
-                || oneLine(d->model->text({row, column}));
-            kept[size_t(row)] = wasOneLine && oneLine(after);
+            kept[size_t(row)] = !c.style[parity].wrap
+                || d->rowHeader->sectionSize(row) <= plainHeight[parity]
+                || fitsOnOneLine(*c.widths[parity], d->model->text({row, column}), c.available);
         }
         d->keptHeights = &kept;
     }

@@ -2,6 +2,8 @@
 
 #include "toolkit/GridText.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,14 @@ namespace {
 
 const CellStyle noStyle;
 
+// A number kept in a narrow row: its text is the cell's piece of the line, its exact value is
+// kept here, so that a calculation writing thousands of results leaves the rows narrow.
+struct NarrowNumber
+{
+    int column;
+    double value;
+};
+
 } // namespace
 
 struct GridModel::CellExtra
@@ -20,16 +30,20 @@ struct GridModel::CellExtra
     CellStyle style;
 };
 
-// A row's rare parts: the wide form and the cells' tags and own styles.
+// A row's rare parts: the wide form, the numbers of the narrow form, and the cells' tags and own
+// styles.
 struct GridModel::RowDetail
 {
     bool wide = false;
     std::vector<CellValue> values; // the wide form; cells beyond have no value
+    // The narrow form's numbers, ascending by column; mostly one, kept in the same allocation.
+    QVarLengthArray<NarrowNumber, 1> numbers;
     std::vector<CellExtra> extras; // by column; cells beyond have none
 };
 
 // The narrow form is `line`: each present cell's UTF-8 text followed by a tab, no tab or line
-// break inside; cells beyond the pieces have no value. A wide row keeps its values in detail.
+// break inside; cells beyond the pieces have no value; a cell listed in detail->numbers holds
+// that number, its text in the line. A wide row keeps its values in detail.
 struct GridModel::Row
 {
     QByteArray line;
@@ -40,17 +54,38 @@ struct GridModel::Row
     bool heightStale = false; // see GridModel::isHeightStale
 
     bool isWide() const { return detail && detail->wide; }
-};
-
-struct GridModel::Pieces
-{
-    std::vector<int> starts; // start of each piece, then one past the last tab
-    int count() const { return int(starts.size()) - 1; }
+    // Narrow: the number the cell holds; null for a text or no value.
+    const double *numberAt(int column) const
+    {
+        if (detail) {
+            for (const NarrowNumber &number : detail->numbers) {
+                if (number.column >= column) {
+                    return number.column == column ? &number.value : nullptr;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // Narrow: the numbers after the columns from `first` on lost `removed` of them.
+    void dropNumberColumns(int first, int removed)
+    {
+        if (!detail) {
+            return;
+        }
+        auto &numbers = detail->numbers;
+        erase_if(numbers, [&](const NarrowNumber &number) {
+            return number.column >= first && number.column < first + removed;
+        });
+        for (NarrowNumber &number : numbers) {
+            if (number.column >= first) {
+                number.column -= removed;
+            }
+        }
+    }
 };
 
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
-    , m_pieces(std::make_unique<Pieces>())
 {
     m_rows.emplace_back(); // the row for new entries
 }
@@ -100,27 +135,28 @@ void GridModel::checkCell(CellRef cell) const
     }
 }
 
-const GridModel::Pieces &GridModel::pieces(int index) const
+namespace {
+
+// A piece of a narrow row's line: [start, end), its tab at end. The line is scanned each time:
+// cells are short, and a cache of piece starts cost more to keep than the scan.
+struct Piece
 {
-    if (m_piecesRow != index) {
-        const QByteArray &line = row(index).line;
-        auto &starts = m_pieces->starts;
-        starts.clear();
-        starts.push_back(0);
-        const char *begin = line.constData();
-        const char *end = begin + line.size();
-        for (const char *p = begin; p < end;) {
-            const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-            if (!tab) {
-                break;
-            }
-            p = tab + 1;
-            starts.push_back(int(p - begin));
-        }
-        m_piecesRow = index;
+    int start;
+    int end;
+};
+
+Piece pieceOf(const QByteArray &line, int column)
+{
+    const char *begin = line.constData();
+    const char *end = begin + line.size();
+    const char *p = begin;
+    for (int c = 0; c < column; ++c) {
+        p = gridtext::nextTab(p, end) + 1;
     }
-    return *m_pieces;
+    return {int(p - begin), int(gridtext::nextTab(p, end) - begin)};
 }
+
+} // namespace
 
 CellValue GridModel::valueOf(const Row &r, int column) const
 {
@@ -128,7 +164,7 @@ CellValue GridModel::valueOf(const Row &r, int column) const
         const auto &values = r.detail->values;
         return size_t(column) < values.size() ? values[size_t(column)] : CellValue();
     }
-    return {}; // narrow rows are read through pieces()
+    return {}; // narrow rows are read through pieceOf()
 }
 
 // Qt's side.
@@ -230,19 +266,17 @@ void GridModel::setColumnCount(int count)
         return;
     }
     beginRemoveColumns({}, count, columnCount() - 1);
-    invalidatePieces();
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
             auto &values = current.detail->values;
             values.resize(std::min(values.size(), size_t(count)));
         } else if (!current.line.isEmpty()) {
-            const Pieces &p = pieces(r);
-            if (p.count() > count) {
-                current.line.truncate(p.starts[size_t(count)]);
+            if (current.cells > count) {
+                current.line.truncate(pieceOf(current.line, count).start);
+                current.dropNumberColumns(count, current.cells - count);
                 current.cells = quint16(count);
             }
-            invalidatePieces();
         }
         if (current.detail && current.detail->extras.size() > size_t(count)) {
             current.detail->extras.resize(size_t(count));
@@ -257,7 +291,6 @@ void GridModel::removeColumn(int column)
 {
     (void)this->column(column);
     beginRemoveColumns({}, column, column);
-    invalidatePieces();
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
@@ -266,13 +299,12 @@ void GridModel::removeColumn(int column)
                 values.erase(values.begin() + column);
             }
         } else if (!current.line.isEmpty()) {
-            const Pieces &p = pieces(r);
-            if (p.count() > column) {
-                const int start = p.starts[size_t(column)];
-                current.line.remove(start, p.starts[size_t(column) + 1] - start);
+            if (current.cells > column) {
+                const Piece piece = pieceOf(current.line, column);
+                current.line.remove(piece.start, piece.end + 1 - piece.start);
+                current.dropNumberColumns(column, 1);
                 --current.cells;
             }
-            invalidatePieces();
         }
         if (current.detail && current.detail->extras.size() > size_t(column)) {
             current.detail->extras.erase(current.detail->extras.begin() + column);
@@ -323,10 +355,13 @@ void GridModel::makeWide(Row &r) const
         values.emplace_back(QString::fromUtf8(p, tab - p));
         p = tab + 1;
     }
+    for (const NarrowNumber &number : r.detail->numbers) {
+        values[size_t(number.column)] = number.value;
+    }
+    r.detail->numbers.clear();
     r.line = QByteArray();
     r.cells = 0;
     r.detail->wide = true;
-    invalidatePieces();
 }
 
 void GridModel::appendRow(const std::vector<CellValue> &values)
@@ -350,7 +385,6 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
     }
     const int at = newRowIndex();
     beginInsertRows({}, at, at);
-    invalidatePieces();
     m_rows.insert(m_rows.begin() + at, std::move(r));
     endInsertRows();
 }
@@ -377,7 +411,6 @@ void GridModel::insertBeforeNewRow(std::vector<Row> made)
 {
     const int at = newRowIndex();
     beginInsertRows({}, at, at + int(made.size()) - 1);
-    invalidatePieces();
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
     endInsertRows();
@@ -430,7 +463,6 @@ void GridModel::insertEmptyRows(int at, int count)
         return;
     }
     beginInsertRows({}, at, at + count - 1);
-    invalidatePieces();
     std::vector<Row> made(static_cast<size_t>(count));
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
@@ -480,7 +512,6 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         return;
     }
     bool selectionChanged = false;
-    invalidatePieces();
     for (const auto &[first, count] : runs) {
         beginRemoveRows({}, first, first + count - 1);
         // Every run announced so far lies below this one, so its stored position is its
@@ -532,7 +563,6 @@ void GridModel::setRowCount(int count)
             emit rowSelectionChanged();
         }
         fresh = Row();
-        invalidatePieces();
         if (columnCount() > 0) {
             emit dataChanged(index(0, 0), index(0, columnCount() - 1));
         }
@@ -551,15 +581,34 @@ CellValue GridModel::value(CellRef cell) const
     if (cell.column >= r.cells) {
         return {};
     }
+    if (const double *number = r.numberAt(cell.column)) {
+        return *number;
+    }
     return narrowText(cell);
 }
 
 QString GridModel::narrowText(CellRef cell) const
 {
-    const Pieces &p = pieces(cell.row);
-    const int start = p.starts[size_t(cell.column)];
-    return QString::fromUtf8(row(cell.row).line.constData() + start,
-                             p.starts[size_t(cell.column) + 1] - 1 - start);
+    return QString::fromUtf8(narrowBytes(cell));
+}
+
+QByteArrayView GridModel::narrowBytes(CellRef cell) const
+{
+    const Row &r = row(cell.row);
+    if (cell.column >= r.cells) {
+        return {};
+    }
+    const Piece piece = pieceOf(r.line, cell.column);
+    return {r.line.constData() + piece.start, piece.end - piece.start};
+}
+
+std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
+{
+    checkCell(cell);
+    if (row(cell.row).isWide()) {
+        return std::nullopt;
+    }
+    return narrowBytes(cell);
 }
 
 bool GridModel::hasValue(CellRef cell) const
@@ -601,10 +650,10 @@ std::optional<double> GridModel::number(CellRef cell) const
         if (cell.column >= r.cells) {
             return 0.0;
         }
-        const Pieces &p = pieces(cell.row);
-        const int start = p.starts[size_t(cell.column)];
-        return gridtext::readNumberUtf8(QByteArrayView(
-            r.line.constData() + start, p.starts[size_t(cell.column) + 1] - 1 - start));
+        if (const double *number = r.numberAt(cell.column)) {
+            return *number;
+        }
+        return gridtext::readNumberUtf8(narrowBytes(cell));
     }
     const CellValue v = valueOf(r, cell.column);
     if (const double *number = std::get_if<double>(&v)) {
@@ -625,20 +674,10 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
         }
         const int fresh = rowCount();
         beginInsertRows({}, fresh, fresh);
-        invalidatePieces();
         m_rows.emplace_back();
         endInsertRows();
     }
-    Row &r = row(cell.row);
-    makeWide(r);
-    auto &values = r.detail->values;
-    if (values.size() <= size_t(cell.column)) {
-        if (std::holds_alternative<std::monostate>(value)) {
-            return;
-        }
-        values.resize(size_t(cell.column) + 1);
-    }
-    values[size_t(cell.column)] = value;
+    store(cell, value);
     const QModelIndex changed = index(cell.row, cell.column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -656,16 +695,7 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        Row &r = row(rows[i]);
-        makeWide(r);
-        auto &cells = r.detail->values;
-        if (cells.size() <= size_t(column)) {
-            if (std::holds_alternative<std::monostate>(values[i])) {
-                continue;
-            }
-            cells.resize(size_t(column) + 1);
-        }
-        cells[size_t(column)] = values[i];
+        store({rows[i], column}, values[i]);
     }
     std::vector<int> sorted(rows.begin(), rows.end());
     std::sort(sorted.begin(), sorted.end());
@@ -678,6 +708,65 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
                          {Qt::DisplayRole, Qt::EditRole});
         first = last + 1;
     }
+}
+
+void GridModel::store(CellRef cell, const CellValue &value)
+{
+    if (storeNarrow(cell, value)) {
+        return;
+    }
+    Row &r = row(cell.row);
+    makeWide(r);
+    auto &values = r.detail->values;
+    if (values.size() <= size_t(cell.column)) {
+        if (std::holds_alternative<std::monostate>(value)) {
+            return;
+        }
+        values.resize(size_t(cell.column) + 1);
+    }
+    values[size_t(cell.column)] = value;
+}
+
+bool GridModel::storeNarrow(CellRef cell, const CellValue &value)
+{
+    Row &r = row(cell.row);
+    if (r.isWide() || cell.column >= r.cells) {
+        return false; // a cell without a value has no piece to write into
+    }
+    char numberBytes[64];
+    QByteArray textBytes;
+    QByteArrayView bytes;
+    const double *number = std::get_if<double>(&value);
+    if (number) {
+        bytes = QByteArrayView(numberBytes, gridtext::numberUtf8(*number, numberBytes));
+    } else if (const QString *text = std::get_if<QString>(&value);
+               text && text->isValidUtf16() && !gridtext::hasTabOrLineBreak(*text)) {
+        textBytes = text->toUtf8();
+        bytes = textBytes;
+    } else {
+        return false;
+    }
+    const Piece piece = pieceOf(r.line, cell.column);
+    r.line.replace(piece.start, piece.end - piece.start, bytes);
+    if (!number && !r.detail) {
+        return true;
+    }
+    if (!r.detail) {
+        r.detail = std::make_unique<RowDetail>();
+    }
+    auto &numbers = r.detail->numbers;
+    const auto at = std::lower_bound(
+        numbers.begin(), numbers.end(), cell.column,
+        [](const NarrowNumber &kept, int column) { return kept.column < column; });
+    const bool held = at != numbers.end() && at->column == cell.column;
+    if (number && held) {
+        at->value = *number;
+    } else if (number) {
+        numbers.insert(at, {cell.column, *number});
+    } else if (held) {
+        numbers.erase(at);
+    }
+    return true;
 }
 
 const GridModel::CellExtra *GridModel::extra(CellRef cell) const
@@ -777,14 +866,14 @@ struct GridModel::Term
 {
     explicit Term(QStringView term)
         : text(term)
-        , bytes(term.toUtf8())
-        , bytesExact(QString::fromUtf8(bytes) == term)
+        , bytesExact(term.isValidUtf16())
         , crossesCells(gridtext::hasTabOrLineBreak(term))
+        , bytes(term.toUtf8())
     { }
     QStringView text;
-    QByteArray bytes;
     bool bytesExact;
     bool crossesCells;
+    gridtext::ByteSearch bytes;
 };
 
 int GridModel::findInRow(int index, QStringView term) const
@@ -830,20 +919,17 @@ int GridModel::find(int index, const Term &term) const
     }
     const char *begin = r.line.constData();
     if (term.bytesExact) {
-        const void *hit = memmem(begin, size_t(r.line.size()), term.bytes.constData(),
-                                 size_t(term.bytes.size()));
-        if (!hit) {
-            return -1;
-        }
-        return int(std::count(begin, static_cast<const char *>(hit), '\t'));
+        const qsizetype hit = term.bytes.indexIn(r.line);
+        return hit < 0 ? -1 : int(std::count(begin, begin + hit, '\t'));
     }
-    const Pieces &p = pieces(index);
-    for (int c = 0; c < p.count(); ++c) {
-        const int start = p.starts[size_t(c)];
-        const QString text = QString::fromUtf8(begin + start, p.starts[size_t(c) + 1] - 1 - start);
-        if (text.contains(term.text)) {
-            return c;
+    const char *end = begin + r.line.size();
+    int column = 0;
+    for (const char *p = begin; p < end; ++column) {
+        const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        if (QString::fromUtf8(p, tab - p).contains(term.text)) {
+            return column;
         }
+        p = tab + 1;
     }
     return -1;
 }

@@ -62,6 +62,8 @@ public:
     // The stored bytes of a narrow row (see Grid.h), nullopt for a wide one: painting and row
     // heights read them without decoding every cell.
     std::optional<QByteArrayView> narrowLine(int row) const;
+    // A cell's bytes in a narrow row (empty for a cell without a value), nullopt for a wide row.
+    std::optional<QByteArrayView> narrowCell(CellRef cell) const;
     void appendFileForm(int row, QByteArray &out) const;
     int findInRow(int row, QStringView term) const;
     std::vector<char> rowsContaining(QStringView term) const;
@@ -95,7 +97,6 @@ signals:
 private:
     struct Row;
     struct RowDetail;
-    struct Pieces;
     struct Term;
     struct CellExtra;
 
@@ -106,10 +107,13 @@ private:
     void insertBeforeNewRow(std::vector<Row> made);
     void makeWide(Row &row) const;
     void prepareColumns(int needed);
-    const Pieces &pieces(int index) const;
-    void invalidatePieces() const { m_piecesRow = -1; }
     CellValue valueOf(const Row &row, int column) const;
-    QString narrowText(CellRef cell) const; // a present cell of a narrow row
+    QString narrowText(CellRef cell) const;         // a present cell of a narrow row
+    QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
+    // Writes a cell (of a row that is not the row for new entries) in the row's present form,
+    // or makes the row wide for it.
+    void store(CellRef cell, const CellValue &value);
+    bool storeNarrow(CellRef cell, const CellValue &value); // false: the narrow form cannot
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
     int find(int index, const Term &term) const;
     const CellExtra *extra(CellRef cell) const; // null when the cell has no tag or own style
@@ -124,9 +128,6 @@ private:
     int m_pendingCount = 0;
     quint32 m_selectionSerial = 0;
     int m_selectedRowCount = 0;
-    // The piece offsets of the narrow row read last: a pass over a row's cells splits it once.
-    mutable int m_piecesRow = -1;
-    mutable std::unique_ptr<Pieces> m_pieces;
 };
 
 } // namespace toolkit

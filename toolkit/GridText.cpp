@@ -2,13 +2,85 @@
 
 #include "toolkit/Culture.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace toolkit::gridtext {
 
 namespace {
+
+constexpr double powersOfTen[]
+    = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// 10^-18 to 10^0: a quarter of the 15th significant digit, scaled (approximate is enough).
+constexpr double smallPowersOfTen[]
+    = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+       1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};
+
+// The general format of a value with few decimals (a price times a quantity) without the
+// digit conversion of the binary value: rounded to 15 significant digits, the value is r / 10^k
+// when value * 10^k lies within a quarter of that digit of the integer r. Returns the length,
+// 0 when no r with at most six decimals is found.
+int shortDecimal(double value, char (&buffer)[48])
+{
+    constexpr int maxDecimals = 6;
+    const double magnitude = std::fabs(value);
+    // 1e-4 to 1e-1 are not exact, but each is above its decimal, so the comparisons hold.
+    constexpr double tenths[] = {1e-4, 1e-3, 1e-2, 1e-1};
+    if (!(magnitude >= tenths[0] && magnitude < powersOfTen[14])) {
+        return 0;
+    }
+    int exponent = -4; // 10^exponent <= magnitude < 10^(exponent + 1)
+    while (magnitude >= (exponent + 1 < 0 ? tenths[exponent + 5] : powersOfTen[exponent + 1])) {
+        ++exponent;
+    }
+    for (int decimals = 0; decimals <= maxDecimals && exponent + 1 + decimals <= 15; ++decimals) {
+        const double scale = powersOfTen[decimals];
+        const double integer = std::nearbyint(magnitude * scale);
+        // magnitude * scale - integer, rounded once.
+        const double error = std::fabs(std::fma(magnitude, scale, -integer));
+        if (error > 0.25 * smallPowersOfTen[exponent + decimals + 4]) {
+            continue;
+        }
+        char digits[24];
+        const auto written
+            = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(integer));
+        int count = int(written.ptr - digits);
+        int kept = decimals; // decimals left once trailing zeros go
+        while (kept > 0 && digits[count - 1] == '0') {
+            --count;
+            --kept;
+        }
+        int length = 0;
+        if (value < 0) {
+            buffer[length++] = '-';
+        }
+        const int whole = count - kept; // digits before the point; below 1 they are missing
+        if (whole <= 0) {
+            buffer[length++] = '0';
+        } else {
+            std::memcpy(buffer + length, digits, size_t(whole));
+            length += whole;
+        }
+        if (kept > 0) {
+            buffer[length++] = '.';
+            for (int zero = whole; zero < 0; ++zero) {
+                buffer[length++] = '0';
+            }
+            const int from = std::max(whole, 0);
+            std::memcpy(buffer + length, digits + from, size_t(count - from));
+            length += count - from;
+        }
+        return length;
+    }
+    return 0;
+}
 
 // Writes the fast-path form of value with '.' as the decimal point into buffer; returns its
 // length, or 0 when Culture has to write it (exponent form, more than 15 significant digits,
@@ -26,6 +98,9 @@ int fastNumber(double value, char (&buffer)[48])
         const auto result
             = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
         return int(result.ptr - buffer);
+    }
+    if (const int length = shortDecimal(value, buffer)) {
+        return length;
     }
     // The shortest text that reads back as value; with at most 15 significant digits it is also
     // the value rounded to 15 digits, which is what the general format writes.
@@ -70,39 +145,50 @@ QChar decimalSeparator()
     return Culture::current().decimalSeparator();
 }
 
-// [-]digits[<separator>digits], rewritten with '.' for from_chars; false when not of that shape.
-bool fastShape(const auto *text, qsizetype size, char16_t separator, char (&buffer)[64],
-               int &length)
+// [-]digits[<separator>digits] read without the culture; nullopt when the text is not of that
+// shape. Up to 15 digits the value is the integer of its digits divided by a power of ten, both
+// exact doubles, so the one division rounds correctly; longer ones go through from_chars.
+std::optional<double> fastValue(const auto *text, qsizetype size, char16_t separator)
 {
+    char buffer[64];
     if (size == 0 || size >= qsizetype(sizeof buffer)) {
-        return false;
+        return std::nullopt;
     }
     qsizetype i = 0;
-    length = 0;
-    if (text[0] == '-') {
+    int length = 0;
+    const bool negative = text[0] == '-';
+    if (negative) {
         buffer[length++] = '-';
         ++i;
     }
     bool digitsBefore = false;
     bool digitsAfter = false;
     bool point = false;
+    int decimals = 0;
+    int digits = 0;
+    quint64 mantissa = 0;
     for (; i < size; ++i) {
         const char16_t c = char16_t(text[i]);
         if (c >= '0' && c <= '9') {
             buffer[length++] = char(c);
             (point ? digitsAfter : digitsBefore) = true;
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            decimals += point;
         } else if (c == separator && !point) {
             buffer[length++] = '.';
             point = true;
         } else {
-            return false;
+            return std::nullopt;
         }
     }
-    return digitsBefore && (!point || digitsAfter);
-}
-
-std::optional<double> fromBuffer(const char (&buffer)[64], int length)
-{
+    if (!digitsBefore || (point && !digitsAfter)) {
+        return std::nullopt;
+    }
+    if (digits <= 15) {
+        const double magnitude = double(mantissa) / powersOfTen[decimals];
+        return negative ? -magnitude : magnitude;
+    }
     double value = 0;
     const auto result = std::from_chars(buffer, buffer + length, value);
     if (result.ec != std::errc() || result.ptr != buffer + length) {
@@ -128,46 +214,64 @@ QString numberText(double value)
     return text;
 }
 
+int numberUtf8(double value, char (&buffer)[64])
+{
+    char fast[48];
+    const int length = fastNumber(value, fast);
+    if (length == 0) {
+        const QByteArray text = Culture::current().format(value).toUtf8();
+        const int size = int(std::min(text.size(), qsizetype(sizeof buffer)));
+        std::memcpy(buffer, text.constData(), size_t(size));
+        return size;
+    }
+    const char *point = static_cast<const char *>(std::memchr(fast, '.', size_t(length)));
+    if (!point) {
+        std::memcpy(buffer, fast, size_t(length));
+        return length;
+    }
+    // The separator in UTF-8: one to three bytes.
+    const char16_t separator = decimalSeparator().unicode();
+    char encoded[3];
+    int encodedLength = 0;
+    if (separator < 0x80) {
+        encoded[encodedLength++] = char(separator);
+    } else if (separator < 0x800) {
+        encoded[encodedLength++] = char(0xC0 | (separator >> 6));
+        encoded[encodedLength++] = char(0x80 | (separator & 0x3F));
+    } else {
+        encoded[encodedLength++] = char(0xE0 | (separator >> 12));
+        encoded[encodedLength++] = char(0x80 | ((separator >> 6) & 0x3F));
+        encoded[encodedLength++] = char(0x80 | (separator & 0x3F));
+    }
+    const int before = int(point - fast);
+    const int after = length - before - 1;
+    std::memcpy(buffer, fast, size_t(before));
+    std::memcpy(buffer + before, encoded, size_t(encodedLength));
+    std::memcpy(buffer + before + encodedLength, point + 1, size_t(after));
+    return before + encodedLength + after;
+}
+
 void appendNumberUtf8(double value, QByteArray &out)
 {
-    char buffer[48];
-    const int length = fastNumber(value, buffer);
-    if (length == 0) {
-        out.append(Culture::current().format(value).toUtf8());
-        return;
-    }
-    const char *point = static_cast<const char *>(std::memchr(buffer, '.', length));
-    if (!point) {
-        out.append(buffer, length);
-        return;
-    }
-    out.append(buffer, point - buffer);
-    out.append(QString(decimalSeparator()).toUtf8());
-    out.append(point + 1, length - (point + 1 - buffer));
+    char buffer[64];
+    out.append(buffer, numberUtf8(value, buffer));
 }
 
 std::optional<double> readNumber(QStringView text)
 {
-    char buffer[64];
-    int length = 0;
-    if (fastShape(text.utf16(), text.size(), decimalSeparator().unicode(), buffer, length)) {
-        if (auto value = fromBuffer(buffer, length)) {
-            return value;
-        }
+    if (const auto value = fastValue(text.utf16(), text.size(), decimalSeparator().unicode())) {
+        return value;
     }
     return Culture::current().parse(text);
 }
 
 std::optional<double> readNumberUtf8(QByteArrayView text)
 {
-    char buffer[64];
-    int length = 0;
     const QChar separator = decimalSeparator();
     // Only an ASCII separator can stand in the byte shape.
-    if (separator.unicode() < 0x80
-        && fastShape(reinterpret_cast<const unsigned char *>(text.data()), text.size(),
-                     separator.unicode(), buffer, length)) {
-        if (auto value = fromBuffer(buffer, length)) {
+    if (separator.unicode() < 0x80) {
+        if (const auto value = fastValue(reinterpret_cast<const unsigned char *>(text.data()),
+                                         text.size(), separator.unicode())) {
             return value;
         }
     }
@@ -250,6 +354,28 @@ bool validUtf8(const unsigned char *p, const unsigned char *end)
 
 } // namespace
 
+const char *nextTab(const char *from, const char *end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101;
+        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
+        for (; end - from >= 8; from += 8) {
+            quint64 word;
+            std::memcpy(&word, from, sizeof word);
+            const quint64 x = word ^ (ones * '\t');
+            if (const quint64 tabs = ~(((x & lows) + lows) | x | lows)) {
+                return from + std::countr_zero(tabs) / 8;
+            }
+        }
+    }
+    for (; from < end; ++from) {
+        if (*from == '\t') {
+            return from;
+        }
+    }
+    return end;
+}
+
 LineScan scanLine(QByteArrayView line, bool checkUtf8)
 {
     // Eight bytes at a time: a byte equal to b is a zero byte of word ^ (ones * b).
@@ -280,6 +406,54 @@ LineScan scanLine(QByteArrayView line, bool checkUtf8)
     }
     scan.storable = !breaks && (!nonAscii || !checkUtf8 || validUtf8(begin, end));
     return scan;
+}
+
+ByteSearch::ByteSearch(QByteArrayView term)
+    : m_term(term.toByteArray())
+    , m_last(std::max<qsizetype>(term.size() - 1, 0))
+{
+    for (qsizetype i = 0; i < m_last; ++i) {
+        if ((uchar(term[i]) & 0xC0) != 0xC0) {
+            m_first = i;
+            break;
+        }
+    }
+}
+
+qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
+{
+    const qsizetype length = m_term.size();
+    if (length <= 1) {
+        return length == 0 ? 0 : bytes.indexOf(m_term[0]);
+    }
+    const qsizetype starts = bytes.size() - length + 1; // the places the term can start at
+    const char *data = bytes.data();
+    const char *term = m_term.constData();
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(term[m_first]);
+    const __m128i last = _mm_set1_epi8(term[m_last]);
+    for (; at + 16 <= starts; at += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + m_first));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + m_last));
+        auto candidates = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (candidates) {
+            const qsizetype start = at + std::countr_zero(candidates);
+            if (std::memcmp(data + start, term, size_t(length)) == 0) {
+                return start;
+            }
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; at < starts; ++at) {
+        if (data[at + m_first] == term[m_first] && data[at + m_last] == term[m_last]
+            && std::memcmp(data + at, term, size_t(length)) == 0) {
+            return at;
+        }
+    }
+    return -1;
 }
 
 bool hasTabOrLineBreak(QStringView text)

@@ -17,8 +17,9 @@ namespace toolkit::gridtext {
 // Culture::current().format(value), faster for integers below 1E+15 and for decimals of at most
 // 15 significant digits between 0,0001 and 1E+15.
 QString numberText(double value);
-// The same text appended as UTF-8.
+// The same text appended as UTF-8, or written into buffer (its length returned).
 void appendNumberUtf8(double value, QByteArray &out);
+int numberUtf8(double value, char (&buffer)[64]);
 
 // Culture::current().parse(text), faster for [-]digits[<decimal separator>digits].
 std::optional<double> readNumber(QStringView text);
@@ -35,6 +36,28 @@ struct LineScan
     bool storable = true;
 };
 LineScan scanLine(QByteArrayView line, bool checkUtf8 = true);
+
+// A search for one byte string in many short ones, prepared once. Two of the term's bytes sift
+// sixteen places at a time before the whole term is compared: a byte-at-a-time search barely
+// skips in Cyrillic UTF-8, where every other byte is one of two lead bytes.
+class ByteSearch
+{
+public:
+    explicit ByteSearch(QByteArrayView term);
+    // Where the term starts in bytes, -1 when it is not there; 0 for the empty term.
+    qsizetype indexIn(QByteArrayView bytes) const;
+
+private:
+    QByteArray m_term;
+    // The sifting bytes' places in the term: the first byte that does not start a UTF-8
+    // sequence, and the last.
+    qsizetype m_first = 0;
+    qsizetype m_last = 0;
+};
+
+// The first tab in [from, end), end when there is none: eight bytes at a time, which beats a
+// call of memchr for the few bytes of a cell.
+const char *nextTab(const char *from, const char *end);
 
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace toolkit;
 using namespace Qt::StringLiterals;
@@ -245,11 +246,30 @@ TEST(GridValues, numberFastPathsAgreeWithCulture)
                               -1e-4,
                               std::numeric_limits<double>::max(),
                               std::numeric_limits<double>::denorm_min(),
-                              123456789012345678.0};
+                              123456789012345678.0,
+                              0.05,
+                              -0.000125,
+                              2.0000000000000004,
+                              999999999.9999996,
+                              99999999999999.99,
+                              0.00009999999999999999,
+                              417699.36000000004};
+    // What a calculation writes: prices with two decimals times quantities, sums of them, and
+    // shares, whose binary values mostly have more than 15 digits.
+    std::vector<double> computed(std::begin(numbers), std::end(numbers));
+    std::mt19937 random(11);
+    for (int i = 0; i < 20'000; ++i) {
+        const double price = double(random() % 10'000'000) / 100;
+        const double quantity = double(random() % 5'000);
+        computed.push_back(price * quantity);
+        computed.push_back(-price * 0.1 * quantity);
+        computed.push_back(price * quantity / 7);
+        computed.push_back(computed[computed.size() - 3] + computed[computed.size() - 4]);
+    }
     for (const char *locale : {"ru_RU", "en_US"}) {
         Culture::setCurrent(QString::fromLatin1(locale));
         const Culture &culture = Culture::current();
-        for (const double number : numbers) {
+        for (const double number : computed) {
             EXPECT_EQ(gridtext::numberText(number), culture.format(number)) << number << locale;
             QByteArray utf8;
             gridtext::appendNumberUtf8(number, utf8);
@@ -457,6 +477,51 @@ TEST(GridStorage, columnsComeAndGoInBothForms)
     grid.setColumnCount(0);
     EXPECT_EQ(fileForm(grid, 0), QByteArray());
     EXPECT_EQ(grid.rowCount(), 4);
+}
+
+// A calculation writes numbers into rows read from a file: they stay numbers with their exact
+// value, shown and saved in the culture's text form, through edits and column changes.
+TEST(GridStorage, numbersWrittenIntoReadRowsKeepTheirValue)
+{
+    Filled f(4);
+    Grid &grid = f.grid;
+    const std::vector<QByteArray> lines = {"Хлеб\t45,5\t2\t", "молоко\t\t\t1"};
+    grid.appendUtf8Rows(views(lines));
+    const double sum = 0.1 + 0.2; // not the double its 15-digit text reads back as
+    const std::vector<int> rows = {0, 1};
+    const std::vector<CellValue> sums = {sum, -749.5};
+    grid.setColumnValues(3, rows, sums);
+    grid.setValue({0, 1}, 1e20);
+    EXPECT_EQ(grid.value({0, 3}), CellValue(sum));
+    EXPECT_EQ(grid.number({0, 3}), sum);
+    EXPECT_EQ(grid.text({0, 3}), u"0,3"_s);
+    EXPECT_EQ(grid.value({0, 1}), CellValue(1e20));
+    EXPECT_EQ(grid.text({0, 1}), u"1E+20"_s);
+    EXPECT_EQ(grid.value({0, 0}), CellValue(u"Хлеб"_s));
+    EXPECT_EQ(grid.value({0, 2}), CellValue(u"2"_s)); // still the text that was read
+    EXPECT_EQ(fileForm(grid, 0), QByteArray("Хлеб\t1E+20\t2\t0,3\t"));
+    EXPECT_EQ(fileForm(grid, 1), QByteArray("молоко\t\t\t-749,5\t"));
+    EXPECT_EQ(grid.rowsContaining(u"749,5"_s), (std::vector<char>{0, 1, 0}));
+
+    grid.setValue({1, 3}, u"нет"_s); // a text over a number
+    EXPECT_EQ(grid.value({1, 3}), CellValue(u"нет"_s));
+    EXPECT_EQ(grid.number({1, 3}), std::nullopt);
+    grid.setValue({1, 1}, CellValue()); // no value: the row changes form, the cells stay
+    EXPECT_FALSE(grid.hasValue({1, 1}));
+    EXPECT_EQ(grid.value({1, 0}), CellValue(u"молоко"_s));
+
+    grid.removeColumn(1); // the numbers after it move with their cells
+    EXPECT_EQ(grid.value({0, 2}), CellValue(sum));
+    EXPECT_EQ(grid.value({0, 1}), CellValue(u"2"_s));
+    grid.setColumnCount(2); // and go with them
+    EXPECT_EQ(fileForm(grid, 0), QByteArray("Хлеб\t2\t"));
+    grid.setColumnCount(3);
+    EXPECT_FALSE(grid.hasValue({0, 2}));
+    grid.setValue({0, 1}, 7.25); // and a row that changes form keeps the number
+    grid.setTag({0, 0}, u"отметка"_s);
+    grid.setValue({0, 2}, u"a\tb"_s);
+    EXPECT_EQ(grid.value({0, 1}), CellValue(7.25));
+    EXPECT_EQ(fileForm(grid, 0), QByteArray("Хлеб\t7,25\ta b\t"));
 }
 
 TEST(GridStorage, findSearchesTextFormsOfPresentValues)
