@@ -1,6 +1,6 @@
 // The table-file reader takes any bytes: it must never crash, hang or hand out a row that points
 // outside its text, and its cells, cut before they are decoded, must be what decoding the row
-// first and cutting it at its tabs gives, without line ends.
+// first and cutting it at its tabs gives, without line ends; a row it calls valid UTF-8 is.
 
 #include "tables/TableFile.h"
 
@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const tables::RowSpan &row = table.rows[size_t(i)];
         if (row.begin < 0 || row.length < 0 || row.begin + row.length > table.utf8.size()
             || row.cells < 1 || row.cells > table.columns || row.cells > tables::maximumColumns) {
+            std::abort();
+        }
+        // A row the reader vouches for is stored without being checked again.
+        if (row.validUtf8
+            && !QByteArrayView(table.utf8).sliced(row.begin, row.length).isValidUtf8()) {
             std::abort();
         }
         const std::vector<QString> cells = table.cellTexts(i);

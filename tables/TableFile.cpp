@@ -50,28 +50,78 @@ QByteArray toUtf8(const QByteArray &bytes)
     return utf8;
 }
 
+#ifdef __SSE2__
+// Sixteen bytes of a line, the first `count` of them its own: their tabs, where a CR or LF
+// is, and whether they are surely valid UTF-8 of one- and two-byte characters (Latin, Greek,
+// Cyrillic), given whether the byte before them began a two-byte character (`lead`).
+struct Chunk
+{
+    unsigned breaks;
+    unsigned tabs;
+    bool twoByteText;
+    bool leadAtEnd;
+};
+
+Chunk scanChunk(__m128i chunk, unsigned own, bool lead)
+{
+    Chunk c;
+    c.breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))))
+        & own;
+    if (c.breaks) {
+        own = (1u << std::countr_zero(c.breaks)) - 1;
+    }
+    c.tabs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))) & own;
+    // As signed bytes: ASCII is 0 to 127, continuation bytes -128 to -65, two-byte leads (C2 to
+    // DF) -62 to -33.
+    const unsigned ascii = ~unsigned(_mm_movemask_epi8(chunk)) & 0xFFFF;
+    const unsigned continuation
+        = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-64), chunk)));
+    const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), chunk))));
+    // Each lead is followed by one continuation byte, and each continuation byte follows a lead.
+    c.twoByteText = ((ascii | continuation | leads) & own) == own
+        && (continuation & own) == (((leads << 1) | unsigned(lead)) & own);
+    // A line end right at the start leaves the lead before it as the last byte.
+    c.leadAtEnd = own != 0 ? (leads & (own + 1) >> 1) != 0 : lead;
+    return c;
+}
+#endif
+
 // Counts the tabs from p up to the first CR or LF and returns where that is (or end). One pass
-// over every byte, sixteen at a time where the processor allows.
-const char *scanLine(const char *p, const char *const end, qsizetype &tabs)
+// over every byte, sixteen at a time where the processor allows; on the way it tells whether
+// the line is surely valid UTF-8 (false: not known, to be checked by the one who stores it).
+const char *scanLine(const char *p, const char *const end, qsizetype &tabs, bool &validUtf8)
 {
 #ifdef __SSE2__
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const unsigned breaks = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        const unsigned tabMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tab)));
-        if (breaks) {
-            const int at = std::countr_zero(breaks);
-            tabs += std::popcount(tabMask & ((1u << at) - 1));
-            return p + at;
+    bool lead = false;
+    validUtf8 = true;
+    while (p < end) {
+        __m128i chunk;
+        unsigned own = 0xFFFF;
+        if (end - p >= 16) {
+            chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        } else {
+            // The last bytes, padded with zeros: ASCII, neither tab nor line end.
+            alignas(16) char last[16] = {};
+            std::memcpy(last, p, size_t(end - p));
+            chunk = _mm_load_si128(reinterpret_cast<const __m128i *>(last));
+            own = (1u << (end - p)) - 1;
         }
-        tabs += std::popcount(tabMask);
+        const Chunk c = scanChunk(chunk, own, lead);
+        tabs += std::popcount(c.tabs);
+        validUtf8 = validUtf8 && c.twoByteText;
+        if (c.breaks || own != 0xFFFF) {
+            validUtf8 = validUtf8 && !c.leadAtEnd; // a character cut by the line end
+            return c.breaks ? p + std::countr_zero(c.breaks) : end;
+        }
+        lead = c.leadAtEnd;
         p += 16;
     }
-#endif
+    validUtf8 = validUtf8 && !lead;
+    return end;
+#else
+    validUtf8 = false;
     for (; p < end; ++p) {
         if (*p == '\r' || *p == '\n') {
             return p;
@@ -79,6 +129,7 @@ const char *scanLine(const char *p, const char *const end, qsizetype &tabs)
         tabs += *p == '\t';
     }
     return end;
+#endif
 }
 
 } // namespace
@@ -94,10 +145,14 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
     const char *data = table.utf8.constData();
     const qsizetype size = table.utf8.size();
 
+    // Room for the rows of lines of 16 bytes and more: a reservation that is never touched
+    // costs no memory, and growing the vector step by step cost a fifth of the read.
+    table.rows.reserve(size_t(std::min(size / 16, maximumRows) + 1));
     qsizetype line = 0;
     for (qsizetype pos = 0; pos < size;) {
         qsizetype tabs = 0;
-        const qsizetype end = scanLine(data + pos, data + size, tabs) - data;
+        bool validUtf8 = false;
+        const qsizetype end = scanLine(data + pos, data + size, tabs, validUtf8) - data;
         ++line;
         const qsizetype length = end - pos;
         if (tabs + 1 >= minimumPieces) {
@@ -115,7 +170,8 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
                 table.status = DecodedTable::Status::TooManyRows;
                 return table;
             }
-            table.rows.push_back({pos, terminated ? length - 1 : length, int(cells)});
+            table.rows.push_back(
+                {pos, qint32(terminated ? length - 1 : length), qint16(cells), validUtf8});
         }
         pos = (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? end + 2 : end + 1;
     }
@@ -128,7 +184,7 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
         }
     }
     for (const RowSpan &row : table.rows) {
-        table.columns = std::max(table.columns, row.cells);
+        table.columns = std::max(table.columns, int(row.cells));
     }
     return table;
 }

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 namespace tables {
@@ -33,9 +34,12 @@ inline constexpr qsizetype maximumFileSize = qsizetype(1) << 30;
 struct RowSpan
 {
     qsizetype begin = 0;
-    qsizetype length = 0;
-    int cells = 0;
+    qint32 length = 0; // a file is at most maximumFileSize bytes
+    qint16 cells = 0;
+    bool validUtf8 = false; // true: surely valid; false: not known
 };
+static_assert(maximumFileSize <= std::numeric_limits<qint32>::max()
+              && maximumColumns <= std::numeric_limits<qint16>::max());
 
 struct DecodedTable
 {

@@ -33,13 +33,13 @@ bool writeTable(const Grid &grid, QIODevice &device)
 
 void appendDecoded(Grid &grid, const DecodedTable &table)
 {
-    std::vector<QByteArrayView> lines;
+    std::vector<Grid::ScannedLine> lines;
     lines.reserve(table.rows.size());
     const char *text = table.utf8.constData();
     for (const RowSpan &row : table.rows) {
-        lines.emplace_back(text + row.begin, row.length);
+        lines.push_back({{text + row.begin, row.length}, row.cells, row.validUtf8});
     }
-    grid.appendUtf8Rows(lines);
+    grid.appendScannedRows(lines);
 }
 
 QString previewText(const Grid &grid)

@@ -807,12 +807,48 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
         return;
     }
     const std::vector<HeightColumn> plain = plainColumns();
+    std::vector<int> extra(columns.size()); // padding and divider, by position in columns
+    for (size_t i = 0; i < columns.size(); ++i) {
+        extra[i] = 2 * paddingX + 1 + model->column(columns[i]).dividerWidth;
+    }
+    // The widest sum of advances per column: the cell width that follows from it is monotonic,
+    // so it is worked out once at the end.
+    std::vector<AutoWidth> widestText(columns.size(), AutoWidth{-1, -1});
     for (int row = first; row <= last; ++row) {
-        for (const int column : columns) {
-            AutoWidth &fit = autoWidths[size_t(column)];
-            if (const int width = cellWidth(row, column, plain); width > fit.widest) {
-                fit = {width, row};
+        const std::optional<QByteArrayView> line = model->narrowLine(row);
+        if (!line || model->rowHasOwnStyles(row)) {
+            for (const int column : columns) {
+                AutoWidth &fit = autoWidths[size_t(column)];
+                if (const int width = cellWidth(row, column, plain); width > fit.widest) {
+                    fit = {width, row};
+                }
             }
+            continue;
+        }
+        // One walk over the stored bytes measures every sized column of the row.
+        const char *p = line->data();
+        const char *const end = p + line->size();
+        size_t next = 0;
+        for (int column = 0; p < end && next < columns.size(); ++column) {
+            const char *tab = gridtext::nextTab(p, end);
+            if (column == columns[next]) {
+                if (tab > p) {
+                    const FontWidths &widths = *plain[size_t(column)].widths[size_t(row % 2)];
+                    const int sum = utf8Width(widths, QByteArrayView(p, tab));
+                    if (sum > widestText[next].widest) {
+                        widestText[next] = {sum, row};
+                    }
+                }
+                ++next;
+            }
+            p = tab + 1;
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        AutoWidth &fit = autoWidths[size_t(columns[i])];
+        const int width = oneLineAvailable(widestText[i].widest) + extra[i];
+        if (widestText[i].row >= 0 && width > fit.widest) {
+            fit = {width, widestText[i].row};
         }
     }
 }
@@ -1450,6 +1486,11 @@ void Grid::appendRow(const std::vector<CellValue> &values)
 void Grid::appendTextRows(std::vector<std::vector<QString>> rows)
 {
     d->model->appendTextRows(std::move(rows));
+}
+
+void Grid::appendScannedRows(std::span<const ScannedLine> lines)
+{
+    d->model->appendScannedRows(lines);
 }
 
 void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes)

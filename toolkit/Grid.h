@@ -166,6 +166,16 @@ public:
     // GridError, and nothing changes, when a line would need more than maxColumns columns.
     enum class Utf8 { Unchecked, Valid };
     void appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes = Utf8::Unchecked);
+    // The same for lines a reader has scanned already, without a line break in them: each comes
+    // with its count of pieces (its tabs + 1) and whether it is surely valid UTF-8 (if not
+    // known, the grid checks), so that the grid reads a line only to copy it.
+    struct ScannedLine
+    {
+        QByteArrayView bytes;
+        int pieces = 1;
+        bool validUtf8 = false;
+    };
+    void appendScannedRows(std::span<const ScannedLine> lines);
     // The other table-file fast path. Appends the row's file form to out: for every column the
     // cell's text form (nothing for a cell without a value, numbers as Culture writes them)
     // followed by one tab, a tab or a line break (CR, LF or CR LF) inside a text written as one

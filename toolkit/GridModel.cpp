@@ -418,6 +418,19 @@ void GridModel::insertBeforeNewRow(std::vector<Row> made)
 
 void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes)
 {
+    std::vector<Grid::ScannedLine> scanned;
+    scanned.reserve(lines.size());
+    for (const QByteArrayView line : lines) {
+        const gridtext::LineScan scan = gridtext::scanLine(line, bytes == Grid::Utf8::Unchecked);
+        // A line with a line break is checked again below and kept as decoded text.
+        scanned.push_back(
+            {line, int(std::min(scan.tabs + 1, qsizetype(Grid::maxColumns) + 1)), scan.storable});
+    }
+    appendScannedRows(scanned);
+}
+
+void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
+{
     if (lines.empty()) {
         return;
     }
@@ -427,15 +440,14 @@ void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8
     std::vector<char> storable(lines.size());
     qsizetype widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const gridtext::LineScan scan
-            = gridtext::scanLine(lines[i], bytes == Grid::Utf8::Unchecked);
-        storable[i] = scan.storable;
-        if (scan.storable) {
-            widest = std::max(widest, scan.tabs + 1);
-            made[i].cells = quint16(std::min(scan.tabs + 1, qsizetype(Grid::maxColumns)));
+        const Grid::ScannedLine &line = lines[i];
+        storable[i] = line.validUtf8 || gridtext::scanLine(line.bytes).storable;
+        if (storable[i]) {
+            widest = std::max(widest, qsizetype(line.pieces));
+            made[i].cells = quint16(std::min(line.pieces, Grid::maxColumns));
             continue;
         }
-        const QStringList texts = QString::fromUtf8(lines[i]).split(u'\t');
+        const QStringList texts = QString::fromUtf8(line.bytes).split(u'\t');
         widest = std::max(widest, texts.size());
         if (widest <= Grid::maxColumns) {
             made[i] = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
@@ -444,7 +456,7 @@ void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8
     prepareColumns(int(std::min(widest, qsizetype(Grid::maxColumns) + 1)));
     for (size_t i = 0; i < lines.size(); ++i) {
         if (storable[i]) {
-            const QByteArrayView line = lines[i];
+            const QByteArrayView line = lines[i].bytes;
             QByteArray bytes(line.size() + 1, Qt::Uninitialized);
             std::memcpy(bytes.data(), line.data(), size_t(line.size()));
             bytes.data()[line.size()] = '\t';

@@ -42,6 +42,7 @@ public:
     void appendRow(const std::vector<CellValue> &values);
     void appendTextRows(std::vector<std::vector<QString>> rows);
     void appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes);
+    void appendScannedRows(std::span<const Grid::ScannedLine> lines);
     void insertEmptyRows(int at, int count);
     void removeRowRange(int first, int count);
     void removeRowSet(std::vector<int> rows);

@@ -181,6 +181,64 @@ TEST(TableFile, RandomBytesNeverBreakTheReader)
             ASSERT_LE(row.begin + row.length, table.utf8.size());
             ASSERT_EQ(int(table.cellTexts(i).size()), row.cells);
             ASSERT_LE(row.cells, table.columns);
+            const QByteArrayView text = QByteArrayView(table.utf8).sliced(row.begin, row.length);
+            ASSERT_TRUE(!row.validUtf8 || text.isValidUtf8()) << text.toByteArray().toHex().data();
         }
+    }
+}
+
+// The reader tells which rows are surely valid UTF-8, so that the grid stores them without a
+// second look: never for an invalid one, and for the Latin and Cyrillic text of a budget.
+TEST(TableFile, RowsCalledValidUtf8AreValid)
+{
+    struct Sample
+    {
+        QByteArray text;
+        bool fastPath; // one- and two-byte characters only: the reader knows them valid
+    };
+    const Sample samples[] = {
+        {"plain ascii", true},
+        {"Молоко 3,2% и хлеб «Бородинский»", true},
+        {"€ and 𝄞", false},  // valid, but left to the grid to check
+        {"\xC0\xAF", false}, // overlong slash
+        {"\xC1\xBF", false}, // overlong
+        {"\xD0", false},     // a lead followed by a tab
+        {"\x80"
+         "abc",
+         false},                     // a lone continuation byte
+        {"Ж\xD0\xD0\x96", false},    // a lead without its continuation
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+    };
+    for (const Sample &sample : samples) {
+        // At every offset around the sixteen bytes the reader takes at a time, ended by each
+        // kind of line end and by the end of the file.
+        for (int offset = 0; offset < 34; ++offset) {
+            for (const char *end : {"\r\n", "\n", "\r"}) {
+                const QByteArray line = QByteArray(offset, 'x') + sample.text + "\t\t\t\t\t\t\t";
+                const DecodedTable table = decodeTableFile(line + end + line);
+                ASSERT_EQ(table.rows.size(), 2u);
+                for (const tables::RowSpan &row : table.rows) {
+                    const QByteArrayView text
+                        = QByteArrayView(table.utf8).sliced(row.begin, row.length);
+                    const std::string where = line.toHex().toStdString();
+                    EXPECT_EQ(row.validUtf8, sample.fastPath) << where;
+                    EXPECT_TRUE(!row.validUtf8 || text.isValidUtf8()) << where;
+                }
+            }
+        }
+    }
+    // A lead cut by the line end or the end of the file, wherever it falls.
+    for (int offset = 0; offset < 34; ++offset) {
+        const QByteArray line = QByteArray(offset, 'x') + "\t\t\t\t\t\tЖ\xD0";
+        const DecodedTable table = decodeTableFile(line + "\r\n" + line);
+        ASSERT_EQ(table.rows.size(), 2u);
+        EXPECT_FALSE(table.rows[0].validUtf8) << offset;
+        EXPECT_FALSE(table.rows[1].validUtf8) << offset;
+    }
+    // A lead at the very end of a chunk, its continuation in the next one.
+    for (int offset = 0; offset < 20; ++offset) {
+        const QByteArray line = QByteArray(offset, 'x') + "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\t\t\t\t\t\t\t\r\n";
+        EXPECT_TRUE(decodeTableFile(line).rows.at(0).validUtf8) << offset;
     }
 }
