@@ -300,12 +300,18 @@ struct Grid::Private
     std::vector<AutoWidth> autoWidths;
     int removing = 0; // inside a removal of rows: the widths are refitted once after it
     int textWidth(const QFont &font, const QString &text) const;
-    int cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const;
+    // A cell's width for a column sized to its cells (0 when it is empty), and whether its text
+    // stays on one line.
+    struct CellFit
+    {
+        int width;
+        bool oneLine;
+    };
+    CellFit cellFit(int row, int column, const std::vector<HeightColumn> &plain) const;
     std::vector<HeightColumn> plainColumns() const;
     // During setColumnValues: by row, whether its cell there was one line, so that the rows
     // whose new cell is one line too keep their height and only the others are measured again.
     const std::vector<char> *keptHeights = nullptr;
-    bool staysOneLine(int row, int column, const std::vector<HeightColumn> &plain) const;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
@@ -744,41 +750,33 @@ int Grid::Private::textWidth(const QFont &font, const QString &text) const
     return sum;
 }
 
-int Grid::Private::cellWidth(int row, int column, const std::vector<HeightColumn> &plain) const
-{
-    int width = 0;
-    const bool ownStyles = model->rowHasOwnStyles(row);
-    // The stored bytes of a narrow row are measured without decoding them.
-    if (const std::optional<QByteArrayView> bytes
-        = ownStyles ? std::nullopt : model->narrowCell({row, column})) {
-        if (bytes->isEmpty()) {
-            return 0;
-        }
-        width = utf8Width(*plain[size_t(column)].widths[size_t(row % 2)], *bytes);
-    } else {
-        const QString text = model->text({row, column});
-        if (text.isEmpty()) {
-            return 0;
-        }
-        width = textWidth(ownStyles ? cellStyle(row, column).font
-                                    : plain[size_t(column)].style[size_t(row % 2)].font,
-                          text);
-    }
-    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
-    return oneLineAvailable(width) + 2 * paddingX + 1 + model->column(column).dividerWidth;
-}
-
-bool Grid::Private::staysOneLine(int row, int column, const std::vector<HeightColumn> &plain) const
+Grid::Private::CellFit Grid::Private::cellFit(int row, int column,
+                                              const std::vector<HeightColumn> &plain) const
 {
     const HeightColumn &c = plain[size_t(column)];
     const size_t parity = size_t(row % 2);
-    if (!c.style[parity].wrap) {
-        return true;
+    const bool wraps = c.style[parity].wrap;
+    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
+    const auto width = [&](int sum) {
+        return oneLineAvailable(sum) + 2 * paddingX + 1 + model->column(column).dividerWidth;
+    };
+    const bool ownStyles = model->rowHasOwnStyles(row);
+    // The stored bytes of a narrow row are measured without decoding them; they hold no line
+    // break.
+    if (const std::optional<QByteArrayView> bytes
+        = ownStyles ? std::nullopt : model->narrowCell({row, column})) {
+        if (bytes->isEmpty()) {
+            return {0, true};
+        }
+        const int sum = utf8Width(*c.widths[parity], *bytes);
+        return {width(sum), !wraps || sum <= c.limit};
     }
-    if (const std::optional<QByteArrayView> bytes = model->narrowCell({row, column})) {
-        return utf8Width(*c.widths[parity], *bytes) <= c.limit; // no line break in a narrow row
+    const QString text = model->text({row, column});
+    if (text.isEmpty()) {
+        return {0, true};
     }
-    return fitsOnOneLine(*c.widths[parity], model->text({row, column}), c.available);
+    const int sum = textWidth(ownStyles ? cellStyle(row, column).font : c.style[parity].font, text);
+    return {width(sum), !wraps || fitsOnOneLine(*c.widths[parity], text, c.available)};
 }
 
 bool Grid::Private::applyAutoWidth(int column)
@@ -819,7 +817,7 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
         if (!line || model->rowHasOwnStyles(row)) {
             for (const int column : columns) {
                 AutoWidth &fit = autoWidths[size_t(column)];
-                if (const int width = cellWidth(row, column, plain); width > fit.widest) {
+                if (const int width = cellFit(row, column, plain).width; width > fit.widest) {
                     fit = {width, row};
                 }
             }
@@ -919,24 +917,29 @@ void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &
     std::vector<char> widestNarrower(sized.size());
     std::vector<int> toMeasure; // with keptHeights: the rows whose height may change
     for (int row = firstRow; row <= lastRow; ++row) {
-        for (size_t i = 0; i < sized.size(); ++i) {
-            const int width = cellWidth(row, sized[i], plain);
-            const AutoWidth &fit = autoWidths[size_t(sized[i])];
-            if (width > inRange[i].widest) {
-                inRange[i] = {width, row};
+        bool kept = keptHeights && (*keptHeights)[size_t(row)];
+        size_t i = 0; // the next of the sized columns
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const bool isSized = i < sized.size() && sized[i] == column;
+            if (!isSized && !kept) {
+                continue;
             }
-            if (row == fit.row && width < fit.widest) {
+            const CellFit fit = cellFit(row, column, plain);
+            kept = kept && fit.oneLine;
+            if (!isSized) {
+                continue;
+            }
+            if (fit.width > inRange[i].widest) {
+                inRange[i] = {fit.width, row};
+            }
+            const AutoWidth &widest = autoWidths[size_t(column)];
+            if (row == widest.row && fit.width < widest.widest) {
                 widestNarrower[i] = 1;
             }
+            ++i;
         }
-        if (keptHeights) {
-            bool kept = (*keptHeights)[size_t(row)];
-            for (int column = topLeft.column(); kept && column <= bottomRight.column(); ++column) {
-                kept = staysOneLine(row, column, plain);
-            }
-            if (!kept) {
-                toMeasure.push_back(row);
-            }
+        if (keptHeights && !kept) {
+            toMeasure.push_back(row);
         }
     }
     std::vector<int> refit;

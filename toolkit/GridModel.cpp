@@ -876,11 +876,11 @@ void GridModel::appendFileForm(int index, QByteArray &out) const
 // search of the decoded texts would (a lone surrogate does not survive the encoding).
 struct GridModel::Term
 {
-    explicit Term(QStringView term)
+    explicit Term(QStringView term, const gridtext::ByteCounts *counts = nullptr)
         : text(term)
         , bytesExact(term.isValidUtf16())
         , crossesCells(gridtext::hasTabOrLineBreak(term))
-        , bytes(term.toUtf8())
+        , bytes(term.toUtf8(), counts)
     { }
     QStringView text;
     bool bytesExact;
@@ -896,9 +896,21 @@ int GridModel::findInRow(int index, QStringView term) const
 
 std::vector<char> GridModel::rowsContaining(QStringView term) const
 {
-    const Term prepared(term);
-    std::vector<char> found(static_cast<size_t>(rowCount()));
-    for (int r = 0; r < rowCount(); ++r) {
+    // How often each byte occurs, from a few hundred rows: the search sifts by the term's
+    // rarest bytes (in dates and numbers a digit or a point is anything but rare).
+    gridtext::ByteCounts counts{};
+    const int step = std::max(1, rowCount() / 256);
+    for (int r = 0; r < rowCount(); r += step) {
+        if (const std::optional<QByteArrayView> line = narrowLine(r)) {
+            for (const char byte : *line) {
+                ++counts[uchar(byte)];
+            }
+        }
+    }
+    const Term prepared(term, &counts);
+    const int rows = rowCount();
+    std::vector<char> found(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
         found[size_t(r)] = find(r, prepared) >= 0;
     }
     return found;

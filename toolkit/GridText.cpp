@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace toolkit::gridtext {
 
@@ -18,68 +21,70 @@ namespace {
 
 constexpr double powersOfTen[]
     = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-// 10^-18 to 10^0: a quarter of the 15th significant digit, scaled (approximate is enough).
-constexpr double smallPowersOfTen[]
-    = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
-       1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};
+constexpr double largePowersOfTen[] = {1e16, 1e17, 1e18};
 
-// The general format of a value with few decimals (a price times a quantity) without the
-// digit conversion of the binary value: rounded to 15 significant digits, the value is r / 10^k
-// when value * 10^k lies within a quarter of that digit of the integer r. Returns the length,
-// 0 when no r with at most six decimals is found.
+// The general format of values from 0,0001 up to 1E+15 without a digit conversion of the binary
+// value: rounded to 15 significant digits, the value is the integer r nearest to value * 10^k,
+// k = 14 - its decimal exponent, divided by 10^k. Both factors are exact doubles and the fused
+// multiply-add gives the distance to r almost exactly, so r is surely the rounding unless the
+// product lies halfway between two integers; those few are left to the exact conversion.
+// Returns the length, 0 when the value is not written here.
 int shortDecimal(double value, char (&buffer)[48])
 {
-    constexpr int maxDecimals = 6;
     const double magnitude = std::fabs(value);
     // 1e-4 to 1e-1 are not exact, but each is above its decimal, so the comparisons hold.
     constexpr double tenths[] = {1e-4, 1e-3, 1e-2, 1e-1};
-    if (!(magnitude >= tenths[0] && magnitude < powersOfTen[14])) {
+    if (!(magnitude >= tenths[0] && magnitude < powersOfTen[15])) {
         return 0;
     }
-    int exponent = -4; // 10^exponent <= magnitude < 10^(exponent + 1)
-    while (magnitude >= (exponent + 1 < 0 ? tenths[exponent + 5] : powersOfTen[exponent + 1])) {
-        ++exponent;
+    int exponent = 0; // 10^exponent <= magnitude < 10^(exponent + 1)
+    if (magnitude >= 1) {
+        while (magnitude >= powersOfTen[exponent + 1]) {
+            ++exponent;
+        }
+    } else {
+        exponent = -4;
+        while (exponent < -1 && magnitude >= tenths[exponent + 5]) {
+            ++exponent;
+        }
     }
-    for (int decimals = 0; decimals <= maxDecimals && exponent + 1 + decimals <= 15; ++decimals) {
-        const double scale = powersOfTen[decimals];
-        const double integer = std::nearbyint(magnitude * scale);
-        // magnitude * scale - integer, rounded once.
-        const double error = std::fabs(std::fma(magnitude, scale, -integer));
-        if (error > 0.25 * smallPowersOfTen[exponent + decimals + 4]) {
-            continue;
-        }
-        char digits[24];
-        const auto written
-            = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(integer));
-        int count = int(written.ptr - digits);
-        int kept = decimals; // decimals left once trailing zeros go
-        while (kept > 0 && digits[count - 1] == '0') {
-            --count;
-            --kept;
-        }
-        int length = 0;
-        if (value < 0) {
-            buffer[length++] = '-';
-        }
-        const int whole = count - kept; // digits before the point; below 1 they are missing
-        if (whole <= 0) {
+    const int decimals = 14 - exponent; // 0 to 18
+    const double scale = decimals <= 15 ? powersOfTen[decimals] : largePowersOfTen[decimals - 16];
+    const double integer = std::nearbyint(magnitude * scale);
+    if (std::fabs(std::fma(magnitude, scale, -integer)) > 0.499
+        || (exponent == 14 && integer >= powersOfTen[15])) {
+        return 0; // near a tie, or rounded up to 1E+15
+    }
+    char digits[24];
+    const auto written
+        = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(integer));
+    int count = int(written.ptr - digits);
+    int kept = decimals; // decimals left once trailing zeros go
+    while (kept > 0 && digits[count - 1] == '0') {
+        --count;
+        --kept;
+    }
+    int length = 0;
+    if (value < 0) {
+        buffer[length++] = '-';
+    }
+    const int whole = count - kept; // digits before the point; below 1 they are missing
+    if (whole <= 0) {
+        buffer[length++] = '0';
+    } else {
+        std::memcpy(buffer + length, digits, size_t(whole));
+        length += whole;
+    }
+    if (kept > 0) {
+        buffer[length++] = '.';
+        for (int zero = whole; zero < 0; ++zero) {
             buffer[length++] = '0';
-        } else {
-            std::memcpy(buffer + length, digits, size_t(whole));
-            length += whole;
         }
-        if (kept > 0) {
-            buffer[length++] = '.';
-            for (int zero = whole; zero < 0; ++zero) {
-                buffer[length++] = '0';
-            }
-            const int from = std::max(whole, 0);
-            std::memcpy(buffer + length, digits + from, size_t(count - from));
-            length += count - from;
-        }
-        return length;
+        const int from = std::max(whole, 0);
+        std::memcpy(buffer + length, digits + from, size_t(count - from));
+        length += count - from;
     }
-    return 0;
+    return length;
 }
 
 // Writes the fast-path form of value with '.' as the decimal point into buffer; returns its
@@ -408,17 +413,78 @@ LineScan scanLine(QByteArrayView line, bool checkUtf8)
     return scan;
 }
 
-ByteSearch::ByteSearch(QByteArrayView term)
+ByteSearch::ByteSearch(QByteArrayView term, const ByteCounts *counts)
     : m_term(term.toByteArray())
     , m_last(std::max<qsizetype>(term.size() - 1, 0))
 {
-    for (qsizetype i = 0; i < m_last; ++i) {
-        if ((uchar(term[i]) & 0xC0) != 0xC0) {
+    if (term.size() < 2) {
+        return;
+    }
+    if (!counts) {
+        // Without counts: the first byte that does not start a UTF-8 sequence, and the last.
+        for (qsizetype i = 0; i < m_last; ++i) {
+            if ((uchar(term[i]) & 0xC0) != 0xC0) {
+                m_first = i;
+                break;
+            }
+        }
+        return;
+    }
+    // The two rarest bytes of the term in the text, at two places.
+    const auto rarer = [&](qsizetype a, qsizetype b) {
+        return (*counts)[uchar(term[a])] < (*counts)[uchar(term[b])];
+    };
+    m_first = 0;
+    for (qsizetype i = 1; i < term.size(); ++i) {
+        if (rarer(i, m_first)) {
             m_first = i;
-            break;
+        }
+    }
+    m_last = m_first == 0 ? 1 : 0;
+    for (qsizetype i = 0; i < term.size(); ++i) {
+        if (i != m_first && rarer(i, m_last)) {
+            m_last = i;
         }
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Thirty-two places at a time where the processor has AVX2 (most made since 2013); the last
+// block overlaps places already ruled out. No lambda: it would not inherit the target.
+__attribute__((target("avx2"))) qsizetype indexInWide(const char *data, qsizetype starts,
+                                                      const char *term, qsizetype length,
+                                                      qsizetype firstAt, qsizetype lastAt)
+{
+    const __m256i first = _mm256_set1_epi8(term[firstAt]);
+    const __m256i last = _mm256_set1_epi8(term[lastAt]);
+    for (qsizetype at = 0;; at += 32) {
+        const bool final = at + 32 >= starts;
+        if (final) {
+            at = starts - 32;
+        }
+        const __m256i a
+            = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + firstAt));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + lastAt));
+        auto candidates = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        for (; candidates; candidates &= candidates - 1) {
+            const qsizetype start = at + std::countr_zero(candidates);
+            if (std::memcmp(data + start, term, size_t(length)) == 0) {
+                return start;
+            }
+        }
+        if (final) {
+            return -1;
+        }
+    }
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
+} // namespace
+#endif
 
 qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
 {
@@ -430,21 +496,36 @@ qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
     const char *data = bytes.data();
     const char *term = m_term.constData();
     qsizetype at = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2 && starts >= 32) {
+        return indexInWide(data, starts, term, length, m_first, m_last);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(term[m_first]);
     const __m128i last = _mm_set1_epi8(term[m_last]);
-    for (; at + 16 <= starts; at += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + m_first));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + m_last));
+    // Sixteen places from `from` on: the first where the term starts, or -1.
+    const auto block = [&](qsizetype from) -> qsizetype {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from + m_first));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from + m_last));
         auto candidates = unsigned(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        while (candidates) {
-            const qsizetype start = at + std::countr_zero(candidates);
+        for (; candidates; candidates &= candidates - 1) {
+            const qsizetype start = from + std::countr_zero(candidates);
             if (std::memcmp(data + start, term, size_t(length)) == 0) {
                 return start;
             }
-            candidates &= candidates - 1;
         }
+        return -1;
+    };
+    if (starts >= 16) {
+        for (; at + 16 <= starts; at += 16) {
+            if (const qsizetype found = block(at); found >= 0) {
+                return found;
+            }
+        }
+        // The last places as one more block, overlapping places already ruled out.
+        return at < starts ? block(starts - 16) : -1;
     }
 #endif
     for (; at < starts; ++at) {

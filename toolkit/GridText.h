@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 namespace toolkit::gridtext {
@@ -39,18 +40,19 @@ LineScan scanLine(QByteArrayView line, bool checkUtf8 = true);
 
 // A search for one byte string in many short ones, prepared once. Two of the term's bytes sift
 // sixteen places at a time before the whole term is compared: a byte-at-a-time search barely
-// skips in Cyrillic UTF-8, where every other byte is one of two lead bytes.
+// skips in Cyrillic UTF-8, where every other byte is one of two lead bytes. Given how often each
+// byte occurs in the text searched, it sifts by the term's two rarest bytes.
+using ByteCounts = std::array<quint32, 256>;
 class ByteSearch
 {
 public:
-    explicit ByteSearch(QByteArrayView term);
+    explicit ByteSearch(QByteArrayView term, const ByteCounts *counts = nullptr);
     // Where the term starts in bytes, -1 when it is not there; 0 for the empty term.
     qsizetype indexIn(QByteArrayView bytes) const;
 
 private:
     QByteArray m_term;
-    // The sifting bytes' places in the term: the first byte that does not start a UTF-8
-    // sequence, and the last.
+    // The sifting bytes' places in the term.
     qsizetype m_first = 0;
     qsizetype m_last = 0;
 };

@@ -253,7 +253,12 @@ TEST(GridValues, numberFastPathsAgreeWithCulture)
                               999999999.9999996,
                               99999999999999.99,
                               0.00009999999999999999,
-                              417699.36000000004};
+                              417699.36000000004,
+                              123456789012345.5, // halfway at the 15th digit
+                              99999999999999.95,
+                              999999999999999.4,
+                              999999999999999.6, // rounds up to 1E+15
+                              0.000999999999999999999};
     // What a calculation writes: prices with two decimals times quantities, sums of them, and
     // shares, whose binary values mostly have more than 15 digits.
     std::vector<double> computed(std::begin(numbers), std::end(numbers));
@@ -406,6 +411,37 @@ TEST(GridStorage, lineScanAgreesWithTheReference)
             EXPECT_EQ(scan.tabs, line.count('\t')) << line.toHex().toStdString();
         }
     }
+}
+
+// The find's byte search against a plain one: every length the sifting blocks handle
+// differently (shorter than a block, whole blocks, a last block that overlaps), terms found at
+// each place or only in part, and sifting bytes chosen with and without byte counts.
+TEST(GridStorage, byteSearchAgreesWithAPlainSearch)
+{
+    gridtext::ByteCounts counts{};
+    counts[uchar('.')] = 1000; // common: never chosen to sift when another byte is there
+    const QByteArray terms[] = {"м", "мо", ".03.", "молоко", "abcabd", QByteArray(40, 'x')};
+    std::mt19937 random(5);
+    for (const QByteArray &term : terms) {
+        const gridtext::ByteSearch plain(term);
+        const gridtext::ByteSearch counted(term, &counts);
+        for (int length = 0; length < 100; ++length) {
+            for (int trial = 0; trial < 8; ++trial) {
+                // Bytes of the term itself, so that near misses are everywhere.
+                QByteArray text(length, Qt::Uninitialized);
+                for (char &byte : text) {
+                    byte = trial == 0 ? 'x' : term[random() % term.size()];
+                }
+                if (trial % 2 == 1 && length >= term.size()) {
+                    text.replace(int(random() % (length - term.size() + 1)), term.size(), term);
+                }
+                const qsizetype expected = QByteArrayView(text).indexOf(term);
+                EXPECT_EQ(plain.indexIn(text), expected) << term.data() << " in " << text.data();
+                EXPECT_EQ(counted.indexIn(text), expected) << term.data() << " in " << text.data();
+            }
+        }
+    }
+    EXPECT_EQ(gridtext::ByteSearch("").indexIn("abc"), 0);
 }
 
 TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
