@@ -309,9 +309,18 @@ struct Grid::Private
     };
     CellFit cellFit(int row, int column, const std::vector<HeightColumn> &plain) const;
     std::vector<HeightColumn> plainColumns() const;
-    // During setColumnValues: by row, whether its cell there was one line, so that the rows
-    // whose new cell is one line too keep their height and only the others are measured again.
-    const std::vector<char> *keptHeights = nullptr;
+    // During setColumnValues into `column`: by row, whether its cell there was one line, so that
+    // the rows whose new cell is one line too keep their height and only the others are measured
+    // again (`kept` empty when heights do not follow the text); and the new cells' fits,
+    // measured as each was stored, while its row was at hand.
+    struct ColumnWrite
+    {
+        int column = -1;
+        std::vector<char> kept;
+        std::vector<CellFit> fits; // by row
+        std::vector<char> measured;
+    };
+    const ColumnWrite *columnWrite = nullptr;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
@@ -910,6 +919,8 @@ void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &
             sized.push_back(column);
         }
     }
+    const std::vector<char> *keptHeights
+        = columnWrite && !columnWrite->kept.empty() ? &columnWrite->kept : nullptr;
     const std::vector<HeightColumn> plain
         = sized.empty() && !keptHeights ? std::vector<HeightColumn>() : plainColumns();
     // One pass over the changed rows, each row's cells measured together while they are at hand.
@@ -924,7 +935,10 @@ void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &
             if (!isSized && !kept) {
                 continue;
             }
-            const CellFit fit = cellFit(row, column, plain);
+            const bool measured = columnWrite && columnWrite->column == column
+                && columnWrite->measured[size_t(row)];
+            const CellFit fit
+                = measured ? columnWrite->fits[size_t(row)] : cellFit(row, column, plain);
             kept = kept && fit.oneLine;
             if (!isSized) {
                 continue;
@@ -1566,14 +1580,19 @@ void Grid::setValue(CellRef cell, const CellValue &value)
 
 void Grid::setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values)
 {
+    if (column < 0 || column >= columnCount()) {
+        d->model->setColumnValues(column, rows, values); // says what is wrong
+        return;
+    }
+    Private::ColumnWrite write;
+    write.column = column;
+    const std::vector<Private::HeightColumn> columns = d->plainColumns();
+    const Private::HeightColumn &c = columns[size_t(column)];
     // A calculation's numbers are one line: the rows they go into keep their heights unless
     // the cell they replace was the one that wrapped (a row of one-line height had only one-line
-    // cells), or the new one wraps, which cellsChanged() sees from the stored bytes.
-    std::vector<char> kept;
-    if (d->autoRowHeights && column >= 0 && column < columnCount()) {
-        kept.assign(size_t(rowCount()), 0);
-        const std::vector<Private::HeightColumn> columns = d->plainColumns();
-        const Private::HeightColumn &c = columns[size_t(column)];
+    // cells), or the new one wraps.
+    if (d->autoRowHeights) {
+        write.kept.assign(size_t(rowCount()), 0);
         std::array<int, 2> plainHeight{rowTemplateHeight(), rowTemplateHeight()};
         for (const Private::HeightColumn &each : columns) {
             for (size_t parity = 0; parity < 2; ++parity) {
@@ -1588,19 +1607,29 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
             }
             const size_t parity = size_t(row % 2);
             // Texts are made only for a column that wraps.
-            kept[size_t(row)] = !c.style[parity].wrap
+            write.kept[size_t(row)] = !c.style[parity].wrap
                 || d->rowHeader->sectionSize(row) <= plainHeight[parity]
                 || fitsOnOneLine(*c.widths[parity], d->model->text({row, column}), c.available);
         }
-        d->keptHeights = &kept;
     }
+    // Each new cell is measured right after it is stored, while its row is at hand.
+    std::function<void(int)> stored;
+    if (!write.kept.empty() || d->model->column(column).sizeToCells) {
+        write.fits.resize(size_t(rowCount()));
+        write.measured.assign(size_t(rowCount()), 0);
+        stored = [&](int row) {
+            write.fits[size_t(row)] = d->cellFit(row, column, columns);
+            write.measured[size_t(row)] = 1;
+        };
+    }
+    d->columnWrite = &write;
     try {
-        d->model->setColumnValues(column, rows, values);
+        d->model->setColumnValues(column, rows, values, stored);
     } catch (...) {
-        d->keptHeights = nullptr;
+        d->columnWrite = nullptr;
         throw;
     }
-    d->keptHeights = nullptr;
+    d->columnWrite = nullptr;
 }
 
 bool Grid::hasValue(CellRef cell) const

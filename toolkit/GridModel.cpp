@@ -122,7 +122,7 @@ const GridModel::Row &GridModel::row(int index) const
 
 void GridModel::checkRow(int row) const
 {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= int(m_rows.size()) - m_pendingCount) { // rowCount() without a call
         throw GridError("no such row: " + std::to_string(row));
     }
 }
@@ -135,17 +135,7 @@ void GridModel::checkCell(CellRef cell) const
     }
 }
 
-namespace {
-
-// A piece of a narrow row's line: [start, end), its tab at end. The line is scanned each time:
-// cells are short, and a cache of piece starts cost more to keep than the scan.
-struct Piece
-{
-    int start;
-    int end;
-};
-
-Piece pieceOf(const QByteArray &line, int column)
+GridModel::Piece GridModel::pieceOf(const QByteArray &line, int column)
 {
     const char *begin = line.constData();
     const char *end = begin + line.size();
@@ -156,7 +146,24 @@ Piece pieceOf(const QByteArray &line, int column)
     return {int(p - begin), int(gridtext::nextTab(p, end) - begin)};
 }
 
-} // namespace
+GridModel::Piece GridModel::locate(int index, int column) const
+{
+    const QByteArray &line = row(index).line;
+    const char *begin = line.constData();
+    const char *end = begin + line.size();
+    const char *p = begin;
+    int at = 0;
+    // Cells of a row are mostly read left to right: go on from the last one located.
+    if (m_cursor.row == index && m_cursor.column <= column) {
+        p = begin + m_cursor.start;
+        at = m_cursor.column;
+    }
+    for (; at < column; ++at) {
+        p = gridtext::nextTab(p, end) + 1;
+    }
+    m_cursor = {index, column, int(p - begin)};
+    return {int(p - begin), int(gridtext::nextTab(p, end) - begin)};
+}
 
 CellValue GridModel::valueOf(const Row &r, int column) const
 {
@@ -164,7 +171,7 @@ CellValue GridModel::valueOf(const Row &r, int column) const
         const auto &values = r.detail->values;
         return size_t(column) < values.size() ? values[size_t(column)] : CellValue();
     }
-    return {}; // narrow rows are read through pieceOf()
+    return {}; // narrow rows are read through locate()
 }
 
 // Qt's side.
@@ -266,6 +273,7 @@ void GridModel::setColumnCount(int count)
         return;
     }
     beginRemoveColumns({}, count, columnCount() - 1);
+    forgetCursor();
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
@@ -291,6 +299,7 @@ void GridModel::removeColumn(int column)
 {
     (void)this->column(column);
     beginRemoveColumns({}, column, column);
+    forgetCursor();
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
@@ -361,6 +370,7 @@ void GridModel::makeWide(Row &r) const
     r.detail->numbers.clear();
     r.line = QByteArray();
     r.cells = 0;
+    forgetCursor();
     r.detail->wide = true;
 }
 
@@ -385,6 +395,7 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
     }
     const int at = newRowIndex();
     beginInsertRows({}, at, at);
+    forgetCursor();
     m_rows.insert(m_rows.begin() + at, std::move(r));
     endInsertRows();
 }
@@ -411,6 +422,7 @@ void GridModel::insertBeforeNewRow(std::vector<Row> made)
 {
     const int at = newRowIndex();
     beginInsertRows({}, at, at + int(made.size()) - 1);
+    forgetCursor();
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
     endInsertRows();
@@ -476,6 +488,7 @@ void GridModel::insertEmptyRows(int at, int count)
     }
     beginInsertRows({}, at, at + count - 1);
     std::vector<Row> made(static_cast<size_t>(count));
+    forgetCursor();
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
     endInsertRows();
@@ -524,6 +537,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         return;
     }
     bool selectionChanged = false;
+    forgetCursor();
     for (const auto &[first, count] : runs) {
         beginRemoveRows({}, first, first + count - 1);
         // Every run announced so far lies below this one, so its stored position is its
@@ -536,6 +550,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         }
         m_pendingRuns.insert(m_pendingRuns.begin(), {first, count});
         m_pendingCount += count;
+        forgetCursor(); // the rows below moved up
         endRemoveRows();
     }
     // One pass moves the kept rows down over the removed ones.
@@ -550,6 +565,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
     m_rows.erase(write, m_rows.end());
     m_pendingRuns.clear();
     m_pendingCount = 0;
+    forgetCursor();
     if (selectionChanged) {
         emit rowSelectionChanged();
     }
@@ -575,6 +591,7 @@ void GridModel::setRowCount(int count)
             emit rowSelectionChanged();
         }
         fresh = Row();
+        forgetCursor();
         if (columnCount() > 0) {
             emit dataChanged(index(0, 0), index(0, columnCount() - 1));
         }
@@ -610,7 +627,7 @@ QByteArrayView GridModel::narrowBytes(CellRef cell) const
     if (cell.column >= r.cells) {
         return {};
     }
-    const Piece piece = pieceOf(r.line, cell.column);
+    const Piece piece = locate(cell.row, cell.column);
     return {r.line.constData() + piece.start, piece.end - piece.start};
 }
 
@@ -686,6 +703,7 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
         }
         const int fresh = rowCount();
         beginInsertRows({}, fresh, fresh);
+        forgetCursor();
         m_rows.emplace_back();
         endInsertRows();
     }
@@ -695,7 +713,8 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
 }
 
 void GridModel::setColumnValues(int column, std::span<const int> rows,
-                                std::span<const CellValue> values)
+                                std::span<const CellValue> values,
+                                const std::function<void(int row)> &stored)
 {
     if (rows.size() != values.size()) {
         throw GridError("setColumnValues: as many rows as values are needed");
@@ -708,6 +727,9 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         store({rows[i], column}, values[i]);
+        if (stored) {
+            stored(rows[i]);
+        }
     }
     std::vector<int> sorted(rows.begin(), rows.end());
     std::sort(sorted.begin(), sorted.end());
@@ -758,8 +780,8 @@ bool GridModel::storeNarrow(CellRef cell, const CellValue &value)
     } else {
         return false;
     }
-    const Piece piece = pieceOf(r.line, cell.column);
-    r.line.replace(piece.start, piece.end - piece.start, bytes);
+    const Piece piece = locate(cell.row, cell.column);
+    r.line.replace(piece.start, piece.end - piece.start, bytes); // the cursor's start stays
     if (!number && !r.detail) {
         return true;
     }

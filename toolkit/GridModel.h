@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <memory>
 
 namespace toolkit {
@@ -51,7 +52,9 @@ public:
     // Cells.
     CellValue value(CellRef cell) const;
     void setValue(CellRef cell, const CellValue &value);
-    void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values);
+    // `stored` is called for each row once its cell is stored, before any dataChanged.
+    void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values,
+                         const std::function<void(int row)> &stored = {});
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const;
     std::optional<double> number(CellRef cell) const;
@@ -111,6 +114,17 @@ private:
     CellValue valueOf(const Row &row, int column) const;
     QString narrowText(CellRef cell) const;         // a present cell of a narrow row
     QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
+    // A cell of a narrow row's line: [start, end), its tab at end.
+    struct Piece
+    {
+        int start;
+        int end;
+    };
+    static Piece pieceOf(const QByteArray &line, int column);
+    // The same through the cursor: the cells of a row are mostly read from left to right, so a
+    // look goes on from the cell located last. Every change of rows or lines forgets it.
+    Piece locate(int row, int column) const;
+    void forgetCursor() const { m_cursor.row = -1; }
     // Writes a cell (of a row that is not the row for new entries) in the row's present form,
     // or makes the row wide for it.
     void store(CellRef cell, const CellValue &value);
@@ -127,6 +141,13 @@ private:
     // ascending (see removeRunsBottomUp).
     std::vector<std::pair<int, int>> m_pendingRuns;
     int m_pendingCount = 0;
+    struct Cursor
+    {
+        int row = -1;
+        int column = 0;
+        int start = 0;
+    };
+    mutable Cursor m_cursor;
     quint32 m_selectionSerial = 0;
     int m_selectedRowCount = 0;
 };

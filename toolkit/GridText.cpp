@@ -359,28 +359,6 @@ bool validUtf8(const unsigned char *p, const unsigned char *end)
 
 } // namespace
 
-const char *nextTab(const char *from, const char *end)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 ones = 0x0101010101010101;
-        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
-        for (; end - from >= 8; from += 8) {
-            quint64 word;
-            std::memcpy(&word, from, sizeof word);
-            const quint64 x = word ^ (ones * '\t');
-            if (const quint64 tabs = ~(((x & lows) + lows) | x | lows)) {
-                return from + std::countr_zero(tabs) / 8;
-            }
-        }
-    }
-    for (; from < end; ++from) {
-        if (*from == '\t') {
-            return from;
-        }
-    }
-    return end;
-}
-
 LineScan scanLine(QByteArrayView line, bool checkUtf8)
 {
     // Eight bytes at a time: a byte equal to b is a zero byte of word ^ (ones * b).

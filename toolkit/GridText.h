@@ -11,6 +11,8 @@
 #include <QStringView>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace toolkit::gridtext {
@@ -58,8 +60,28 @@ private:
 };
 
 // The first tab in [from, end), end when there is none: eight bytes at a time, which beats a
-// call of memchr for the few bytes of a cell.
-const char *nextTab(const char *from, const char *end);
+// call of memchr for the few bytes of a cell (inline: it runs once per cell passed).
+inline const char *nextTab(const char *from, const char *end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101;
+        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
+        for (; end - from >= 8; from += 8) {
+            quint64 word;
+            std::memcpy(&word, from, sizeof word);
+            const quint64 x = word ^ (ones * '\t');
+            if (const quint64 tabs = ~(((x & lows) + lows) | x | lows)) {
+                return from + std::countr_zero(tabs) / 8;
+            }
+        }
+    }
+    for (; from < end; ++from) {
+        if (*from == '\t') {
+            return from;
+        }
+    }
+    return end;
+}
 
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);

@@ -560,6 +560,88 @@ TEST(GridStorage, numbersWrittenIntoReadRowsKeepTheirValue)
     EXPECT_EQ(fileForm(grid, 0), QByteArray("Хлеб\t7,25\ta b\t"));
 }
 
+// Reads, writes and row and column changes in a random order against a plain table of texts:
+// the grid locates cells from the one it located last, and nothing may make it read a stale one.
+TEST(GridStorage, cellsStayWhereTheyAreThroughAnyChange)
+{
+    constexpr int columns = 6;
+    std::vector<std::vector<QString>> expected;
+    std::vector<QByteArray> lines;
+    for (int row = 0; row < 40; ++row) {
+        std::vector<QString> texts;
+        for (int column = 0; column < columns; ++column) {
+            texts.push_back(QString(u"ячейка %1.%2"_s).arg(row).arg(column).left(row % 9 + column));
+        }
+        lines.push_back(QStringList(texts.begin(), texts.end()).join(u'\t').toUtf8());
+        expected.push_back(texts);
+    }
+    Filled f(columns);
+    Grid &grid = f.grid;
+    grid.appendUtf8Rows(views(lines));
+    std::mt19937 random(3);
+    const auto check = [&](int round) {
+        ASSERT_EQ(grid.rowCount(), int(expected.size()) + 1) << round;
+        for (int row = 0; row < int(expected.size()); ++row) {
+            // Right to left and left to right, so that each look starts from the last one.
+            for (int column = int(expected[size_t(row)].size()) - 1; column >= 0; --column) {
+                ASSERT_EQ(grid.text({row, column}), expected[size_t(row)][size_t(column)])
+                    << round << " " << row << " " << column;
+            }
+            for (int column = 0; column < int(expected[size_t(row)].size()); ++column) {
+                ASSERT_EQ(grid.text({row, column}), expected[size_t(row)][size_t(column)]);
+            }
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int rows = int(expected.size());
+        const int row = int(random() % unsigned(std::max(rows, 1)));
+        const int column = int(random() % unsigned(grid.columnCount()));
+        if (rows > 0) {
+            (void)grid.text({row, column}); // the cursor rests on this row
+        }
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            if (rows > 0) {
+                const double number = double(random() % 100000) / 100;
+                grid.setValue({row, column}, number);
+                expected[size_t(row)][size_t(column)] = gridtext::numberText(number);
+            }
+            break;
+        case 2:
+            if (rows > 0) {
+                const QString text = u"текст"_s.left(int(random() % 6));
+                grid.setValue({row, column}, text);
+                expected[size_t(row)][size_t(column)] = text;
+            }
+            break;
+        case 3:
+            if (rows > 1) {
+                grid.removeRowSet({row, (row + 3) % rows});
+                expected.erase(expected.begin() + std::max(row, (row + 3) % rows));
+                if (row != (row + 3) % rows) {
+                    expected.erase(expected.begin() + std::min(row, (row + 3) % rows));
+                }
+            }
+            break;
+        case 4:
+            grid.insertRows(row, 1);
+            expected.insert(expected.begin() + row, std::vector<QString>(size_t(columns)));
+            break;
+        case 5:
+            if (rows > 0) {
+                (void)grid.text({row, (column + 1) % columns}); // further along the row
+            }
+            break;
+        }
+        // The same place first: after the change it may hold another row.
+        if (row < int(expected.size())) {
+            ASSERT_EQ(grid.text({row, column}), expected[size_t(row)][size_t(column)]) << round;
+        }
+        check(round);
+    }
+}
+
 TEST(GridStorage, findSearchesTextFormsOfPresentValues)
 {
     Filled f(3);
