@@ -55,15 +55,19 @@ int shortDecimal(double value, char (&buffer)[48])
         || (exponent == 14 && integer >= powersOfTen[15])) {
         return 0; // near a tie, or rounded up to 1E+15
     }
-    char digits[24];
-    const auto written
-        = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(integer));
-    int count = int(written.ptr - digits);
+    // Trailing zeros go before the digits are written: most values have a few decimals only.
+    auto digitsOf = static_cast<unsigned long long>(integer);
     int kept = decimals; // decimals left once trailing zeros go
-    while (kept > 0 && digits[count - 1] == '0') {
-        --count;
+    while (kept >= 4 && digitsOf % 10000 == 0) {
+        digitsOf /= 10000;
+        kept -= 4;
+    }
+    while (kept > 0 && digitsOf % 10 == 0) {
+        digitsOf /= 10;
         --kept;
     }
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, digitsOf).ptr - digits);
     int length = 0;
     if (value < 0) {
         buffer[length++] = '-';
