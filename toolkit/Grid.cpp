@@ -27,6 +27,7 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace toolkit {
@@ -182,6 +183,28 @@ int wrappedLines(const FontWidths &widths, const QString &text, int available)
     return wide == narrow ? wide : 0;
 }
 
+// The sum of the advances of a UTF-8 text from the table alone; -1 when a character is outside
+// it. It only reads, so several threads may measure at once.
+int tableWidth(const FontWidths &widths, QByteArrayView utf8)
+{
+    int sum = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        unsigned ch = *p;
+        if (ch < 0x80) {
+            ++p;
+        } else if ((ch & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80
+                   && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
+            p += 2;
+        } else {
+            return -1;
+        }
+        sum += widths.advance[ch];
+    }
+    return sum;
+}
+
 // The sum of the advances of a UTF-8 text, laid out only when a character is outside the table.
 int utf8Width(const FontWidths &widths, QByteArrayView utf8)
 {
@@ -322,6 +345,11 @@ struct Grid::Private
     };
     const ColumnWrite *columnWrite = nullptr;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
+    // From this many rows on, measureRows() shares the rows out to several threads.
+    static constexpr int parallelMeasureRows = 20'000;
+    void widestInTable(int first, int last, const std::vector<int> &columns,
+                       const std::vector<HeightColumn> &plain, std::vector<AutoWidth> &widest,
+                       std::vector<int> &others) const;
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
     bool applyAutoWidth(int column);
@@ -807,29 +835,14 @@ bool Grid::Private::applyAutoWidth(int column)
     return true;
 }
 
-void Grid::Private::measureRows(int first, int last, const std::vector<int> &columns)
+void Grid::Private::widestInTable(int first, int last, const std::vector<int> &columns,
+                                  const std::vector<HeightColumn> &plain,
+                                  std::vector<AutoWidth> &widest, std::vector<int> &others) const
 {
-    // Most edits touch no column sized to its cells: then there is nothing to walk.
-    if (columns.empty()) {
-        return;
-    }
-    const std::vector<HeightColumn> plain = plainColumns();
-    std::vector<int> extra(columns.size()); // padding and divider, by position in columns
-    for (size_t i = 0; i < columns.size(); ++i) {
-        extra[i] = 2 * paddingX + 1 + model->column(columns[i]).dividerWidth;
-    }
-    // The widest sum of advances per column: the cell width that follows from it is monotonic,
-    // so it is worked out once at the end.
-    std::vector<AutoWidth> widestText(columns.size(), AutoWidth{-1, -1});
     for (int row = first; row <= last; ++row) {
         const std::optional<QByteArrayView> line = model->narrowLine(row);
         if (!line || model->rowHasOwnStyles(row)) {
-            for (const int column : columns) {
-                AutoWidth &fit = autoWidths[size_t(column)];
-                if (const int width = cellFit(row, column, plain).width; width > fit.widest) {
-                    fit = {width, row};
-                }
-            }
+            others.push_back(row);
             continue;
         }
         // One walk over the stored bytes measures every sized column of the row.
@@ -841,9 +854,13 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
             if (column == columns[next]) {
                 if (tab > p) {
                     const FontWidths &widths = *plain[size_t(column)].widths[size_t(row % 2)];
-                    const int sum = utf8Width(widths, QByteArrayView(p, tab));
-                    if (sum > widestText[next].widest) {
-                        widestText[next] = {sum, row};
+                    const int sum = tableWidth(widths, QByteArrayView(p, tab));
+                    if (sum < 0) {
+                        others.push_back(row); // laid out by the caller
+                        break;
+                    }
+                    if (sum > widest[next].widest) {
+                        widest[next] = {sum, row};
                     }
                 }
                 ++next;
@@ -851,11 +868,76 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
             p = tab + 1;
         }
     }
+}
+
+void Grid::Private::measureRows(int first, int last, const std::vector<int> &columns)
+{
+    // Most edits touch no column sized to its cells: then there is nothing to walk.
+    if (columns.empty() || first > last) {
+        return;
+    }
+    const std::vector<HeightColumn> plain = plainColumns();
+    // The widest sum of advances per column: the cell width that follows from it is monotonic,
+    // so it is worked out once at the end. A long table is measured by several threads, each
+    // a block of rows: they only read the rows and the advance tables, while this one waits.
+    const int rows = last - first + 1;
+    const int threads = rows < parallelMeasureRows
+        ? 1
+        : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int block = (rows + threads - 1) / threads;
+    const auto count = static_cast<size_t>(threads);
+    std::vector<std::vector<AutoWidth>> widest(count,
+                                               std::vector<AutoWidth>(columns.size(), {-1, -1}));
+    std::vector<std::vector<int>> others(count);
+    std::vector<char> failed(count);
+    const auto measure = [&](int t) {
+        const int from = first + t * block;
+        try {
+            widestInTable(from, std::min(last, from + block - 1), columns, plain, widest[size_t(t)],
+                          others[size_t(t)]);
+        } catch (...) {
+            failed[size_t(t)] = 1; // measured again below, on this thread
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < threads; ++t) {
+            workers.emplace_back(measure, t);
+        }
+        measure(0);
+    }
+    std::vector<AutoWidth> merged(columns.size(), {-1, -1});
+    for (int t = 0; t < threads; ++t) {
+        if (failed[size_t(t)]) {
+            const int from = first + t * block;
+            widest[size_t(t)].assign(columns.size(), {-1, -1});
+            others[size_t(t)].clear();
+            widestInTable(from, std::min(last, from + block - 1), columns, plain, widest[size_t(t)],
+                          others[size_t(t)]);
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (widest[size_t(t)][i].widest > merged[i].widest) {
+                merged[i] = widest[size_t(t)][i];
+            }
+        }
+    }
     for (size_t i = 0; i < columns.size(); ++i) {
         AutoWidth &fit = autoWidths[size_t(columns[i])];
-        const int width = oneLineAvailable(widestText[i].widest) + extra[i];
-        if (widestText[i].row >= 0 && width > fit.widest) {
-            fit = {width, widestText[i].row};
+        const int width = oneLineAvailable(merged[i].widest) + 2 * paddingX + 1
+            + model->column(columns[i]).dividerWidth;
+        if (merged[i].row >= 0 && width > fit.widest) {
+            fit = {width, merged[i].row};
+        }
+    }
+    // Wide rows, rows with own styles and text outside the advance tables.
+    for (const std::vector<int> &rest : others) {
+        for (const int row : rest) {
+            for (const int column : columns) {
+                AutoWidth &fit = autoWidths[size_t(column)];
+                if (const int width = cellFit(row, column, plain).width; width > fit.widest) {
+                    fit = {width, row};
+                }
+            }
         }
     }
 }

@@ -234,6 +234,58 @@ TEST(GridColumns, sizedToCellsFollowTheWidestCellOnOneLine)
     EXPECT_EQ(grid.columnWidth(1), empty);
 }
 
+// A long table is measured in blocks of rows by several threads: its columns come out as wide
+// as those of a short table holding the same widest cells, wherever they stand, and whatever
+// has to be measured by layout (a wide row, own styles, characters outside the advance table).
+TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
+{
+    const auto sizedGrid = [](Grid &grid) {
+        grid.setColumnCount(4);
+        for (int column = 1; column < 4; ++column) {
+            grid.setColumn(column, {.header = u"н"_s, .minimumWidth = 6, .sizeToCells = true});
+        }
+    };
+    const QByteArray plain = "1\tхлеб\t12,5\tмолоко";
+    const std::vector<std::pair<int, QByteArray>> widest = {
+        {0, "2\tбатон нарезной\t1\t1"},                // the first row
+        {17'321, "3\tx\t1234567,89\tx"},               // inside a block
+        {29'999, "4\tx\t1\tсметана, кефир и ряженка"}, // the last row
+    };
+    Grid longTable;
+    sizedGrid(longTable);
+    std::vector<QByteArray> lines(30'000, plain);
+    for (const auto &[row, line] : widest) {
+        lines[size_t(row)] = line;
+    }
+    const std::vector<QByteArrayView> views(lines.begin(), lines.end());
+    longTable.appendUtf8Rows(views);
+    Grid shortTable;
+    sizedGrid(shortTable);
+    std::vector<QByteArray> few{plain};
+    for (const auto &entry : widest) {
+        few.push_back(entry.second);
+    }
+    shortTable.appendUtf8Rows(std::vector<QByteArrayView>(few.begin(), few.end()));
+    for (int column = 1; column < 4; ++column) {
+        EXPECT_EQ(longTable.columnWidth(column), shortTable.columnWidth(column)) << column;
+    }
+
+    // Rows measured by layout, among the thousands, widen the columns as they should.
+    for (Grid *grid : {&longTable, &shortTable}) {
+        grid->setValue({1, 1}, u"строка\nс переносом, очень длинная"_s); // a wide row
+        grid->setValue({2, 2}, u"漢字漢字漢字漢字漢字漢字"_s);
+        CellStyle big;
+        big.font = QFont(grid->font().family(), 30);
+        grid->setOwnStyle({3, 3}, big);
+        grid->setValue({3, 3}, u"крупно"_s);
+        grid->appendUtf8Rows(views); // and a whole new block measured again
+    }
+    for (int column = 1; column < 4; ++column) {
+        EXPECT_EQ(longTable.columnWidth(column), shortTable.columnWidth(column)) << column;
+        EXPECT_GT(longTable.columnWidth(column), 100) << column;
+    }
+}
+
 TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
 {
     Shown shown;
