@@ -13,6 +13,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
+#include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
 
 #include <QLabel>
@@ -126,6 +127,9 @@ void MyForm2::InitializeComponent()
         u"необратимыеИзмененияТаблицыToolStripMenuItem"_s);
     необратимыеИзмененияТаблицыToolStripMenuItem->menuAction()->setObjectName(
         u"необратимыеИзмененияТаблицыToolStripMenuItem"_s);
+    toolkit::setMenuItemColours(действияСТаблицейToolStripMenuItem,
+                                необратимыеИзмененияТаблицыToolStripMenuItem->menuAction(),
+                                QColor(u"LightGray"_s), QColor(u"Firebrick"_s));
     addItem(необратимыеИзмененияТаблицыToolStripMenuItem, очиститьОдинРядToolStripMenuItem1,
             "очиститьОдинРядToolStripMenuItem1", u"Очистить один ряд"_s);
     addItem(необратимыеИзмененияТаблицыToolStripMenuItem, удалитьРядToolStripMenuItem,

@@ -15,6 +15,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
+#include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
 
 #include <QApplication>
@@ -187,6 +188,9 @@ void MyForm3::InitializeComponent()
             "нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem", u"НЕОБРАТИМЫЕ ИЗМЕНЕНИЯ ТАБЛИЦЫ"_s);
     нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem->menuAction()->setFont(
         makeFont(u"Times New Roman"_s, 13.77391, true));
+    toolkit::setMenuItemColours(действияСТаблицейToolStripMenuItem,
+                                нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem->menuAction(),
+                                QColor(u"LightGray"_s), QColor(u"Firebrick"_s));
     addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, очиститьОдинРядToolStripMenuItem,
             "очиститьОдинРядToolStripMenuItem", u"Очистить один ряд"_s);
     addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, удалитьРядToolStripMenuItem,
