@@ -208,22 +208,8 @@ int tableWidth(const FontWidths &widths, QByteArrayView utf8)
 // The sum of the advances of a UTF-8 text, laid out only when a character is outside the table.
 int utf8Width(const FontWidths &widths, QByteArrayView utf8)
 {
-    int sum = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *end = p + utf8.size();
-    while (p < end) {
-        unsigned ch = *p;
-        if (ch < 0x80) {
-            ++p;
-        } else if ((ch & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80
-                   && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
-            p += 2;
-        } else {
-            return widths.metrics.horizontalAdvance(QString::fromUtf8(utf8));
-        }
-        sum += widths.advance[ch];
-    }
-    return sum;
+    const int sum = tableWidth(widths, utf8);
+    return sum >= 0 ? sum : widths.metrics.horizontalAdvance(QString::fromUtf8(utf8));
 }
 
 bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
