@@ -40,6 +40,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -387,6 +388,28 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         state.counters["total_ok"]
             = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
     });
+    // The same with every sum to write anew (a table of new entries), not the same sums again.
+    add(u"budget_new_sums"_s, [table](benchmark::State &state) {
+        std::unique_ptr<toolkit::Form> window;
+        timed(
+            state,
+            [&] {
+                window.reset();
+                window = newWindow(*table.kind);
+                open(*window, table.path);
+                toolkit::Grid &grid = gridOf(*window);
+                std::vector<int> rows(size_t(grid.rowCount() - 1));
+                std::iota(rows.begin(), rows.end(), 0);
+                grid.setColumnValues(budget::sumColumn, rows,
+                                     std::vector<toolkit::CellValue>(rows.size(), QString()));
+            },
+            [&] {
+                press(*window, "button2");
+                repaint(*window);
+            });
+        state.counters["total_ok"]
+            = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
+    });
     add(u"sum_of_column"_s, [table](benchmark::State &state) {
         toolkit::Form &window = opened(table);
         double sum = 0;
@@ -446,8 +469,8 @@ void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
                         find / (5 * grep + repaint));
         }
         for (const QString &what :
-             {u"budget_calculation"_s, u"sum_of_column"_s, u"insert_top"_s, u"delete_1000"_s,
-              u"hide_found"_s, u"show_whole_table"_s, u"repaint"_s}) {
+             {u"budget_calculation"_s, u"budget_new_sums"_s, u"sum_of_column"_s, u"insert_top"_s,
+              u"delete_1000"_s, u"hide_found"_s, u"show_whole_table"_s, u"repaint"_s}) {
             const double ms = median(what, table);
             if (ms >= 0) {
                 std::printf("%-6s %-24s %9.1f                      < 100\n", name,

@@ -34,12 +34,12 @@ struct ColumnWrites
 };
 
 // A cell read as a number (none gives 0, a text through the culture); an empty text is queued
-// to become 0 and counts as 0. The grid reads the number from its stored bytes, so the cell's
-// text is made only for the rare cell that is not a number.
-std::optional<double> numberOrZeroed(const Grid &grid, CellRef cell, ColumnWrites &zeroes,
-                                     const CellValue &zero)
+// to become 0 and counts as 0. The grid reads the numbers of a column from its stored bytes, so
+// the cell's text is made only for the rare cell that is not a number.
+std::optional<double> numberOrZeroed(const Grid &grid, CellRef cell, std::optional<double> number,
+                                     ColumnWrites &zeroes, const CellValue &zero)
 {
-    if (const std::optional<double> number = grid.number(cell)) {
+    if (number) {
         return number;
     }
     if (grid.hasValue(cell) && grid.text(cell).isEmpty()) {
@@ -62,11 +62,14 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
     ColumnWrites quantities;
     ColumnWrites sums;
     const CellValue zero = u"0"_s;
+    const std::vector<std::optional<double>> priceNumbers = grid.columnNumbers(priceColumn);
+    const std::vector<std::optional<double>> quantityNumbers = grid.columnNumbers(quantityColumn);
     const int rows = grid.rowCount() - 1;
     for (int row = 0; row < rows; ++row) {
-        const std::optional<double> p = numberOrZeroed(grid, {row, priceColumn}, prices, zero);
-        const std::optional<double> q
-            = numberOrZeroed(grid, {row, quantityColumn}, quantities, zero);
+        const std::optional<double> p
+            = numberOrZeroed(grid, {row, priceColumn}, priceNumbers[size_t(row)], prices, zero);
+        const std::optional<double> q = numberOrZeroed(
+            grid, {row, quantityColumn}, quantityNumbers[size_t(row)], quantities, zero);
         if (failure) {
             continue;
         }
@@ -86,9 +89,7 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
 std::optional<double> sumOfColumn(const Grid &grid, int column)
 {
     double total = 0;
-    const int rows = grid.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const std::optional<double> number = grid.number({row, column});
+    for (const std::optional<double> number : grid.columnNumbers(column)) {
         if (!number) {
             return std::nullopt;
         }

@@ -1715,6 +1715,11 @@ std::optional<double> Grid::number(CellRef cell) const
     return d->model->number(cell);
 }
 
+std::vector<std::optional<double>> Grid::columnNumbers(int column) const
+{
+    return d->model->columnNumbers(column);
+}
+
 QString Grid::tag(CellRef cell) const
 {
     return d->model->tag(cell);

@@ -203,6 +203,9 @@ public:
     // The value read as a number: none gives 0, a number itself, a text is read by Culture;
     // nullopt for a text that is not a number.
     std::optional<double> number(CellRef cell) const;
+    // number() of every row's cell in the column, the row for new entries last: one walk for a
+    // calculation over a whole column.
+    std::vector<std::optional<double>> columnNumbers(int column) const;
     QString tag(CellRef cell) const;
     void setTag(CellRef cell, const QString &tag);
     CellStyle ownStyle(CellRef cell) const;

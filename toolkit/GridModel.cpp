@@ -2,8 +2,6 @@
 
 #include "toolkit/GridText.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -18,8 +16,8 @@ const CellStyle noStyle;
 // kept here, so that a calculation writing thousands of results leaves the rows narrow.
 struct NarrowNumber
 {
-    int column;
-    double value;
+    int column = -1; // -1: none
+    double value = 0;
 };
 
 } // namespace
@@ -30,56 +28,92 @@ struct GridModel::CellExtra
     CellStyle style;
 };
 
-// A row's rare parts: the wide form, the numbers of the narrow form, and the cells' tags and own
-// styles.
+// A row's rare parts: the wide form, the numbers of the narrow form beyond its first, and the
+// cells' tags and own styles.
 struct GridModel::RowDetail
 {
     bool wide = false;
     std::vector<CellValue> values; // the wide form; cells beyond have no value
-    // The narrow form's numbers, ascending by column; mostly one, kept in the same allocation.
-    QVarLengthArray<NarrowNumber, 1> numbers;
+    std::vector<NarrowNumber> numbers;
     std::vector<CellExtra> extras; // by column; cells beyond have none
 };
 
-// The narrow form is `line`: each present cell's UTF-8 text followed by a tab, no tab or line
-// break inside; cells beyond the pieces have no value; a cell listed in detail->numbers holds
-// that number, its text in the line. A wide row keeps its values in detail.
+// The narrow form is the line at `bytes`: each present cell's UTF-8 text followed by a tab, no
+// tab or line break inside; cells beyond the pieces have no value; a cell listed among the
+// numbers holds that number, its text in the line. A wide row keeps its values in detail.
 struct GridModel::Row
 {
-    QByteArray line;
-    std::unique_ptr<RowDetail> detail;
-    quint32 selected = 0;
-    quint16 cells = 0; // narrow: the pieces in line (at most Grid::maxColumns)
+    char *bytes = nullptr; // in the model's line store; null for no piece
+    qint32 size = 0;
+    quint16 cells = 0; // narrow: the pieces in the line (at most Grid::maxColumns)
     bool hidden = false;
     bool heightStale = false; // see GridModel::isHeightStale
+    quint32 selected = 0;
+    // A budget row holds one number, its sum: kept here, writing it allocates nothing. More
+    // numbers go to the detail.
+    NarrowNumber number;
+    std::unique_ptr<RowDetail> detail;
 
+    QByteArrayView line() const { return {bytes, size}; }
     bool isWide() const { return detail && detail->wide; }
+
     // Narrow: the number the cell holds; null for a text or no value.
     const double *numberAt(int column) const
     {
+        if (number.column == column) {
+            return &number.value;
+        }
         if (detail) {
-            for (const NarrowNumber &number : detail->numbers) {
-                if (number.column >= column) {
-                    return number.column == column ? &number.value : nullptr;
+            for (const NarrowNumber &more : detail->numbers) {
+                if (more.column == column) {
+                    return &more.value;
                 }
             }
         }
         return nullptr;
     }
+    void setNumber(int column, double value)
+    {
+        if (number.column == column || number.column < 0) {
+            number = {column, value};
+            return;
+        }
+        if (!detail) {
+            detail = std::make_unique<RowDetail>();
+        }
+        for (NarrowNumber &more : detail->numbers) {
+            if (more.column == column) {
+                more.value = value;
+                return;
+            }
+        }
+        detail->numbers.push_back({column, value});
+    }
+    void clearNumber(int column)
+    {
+        if (number.column == column) {
+            number = {};
+        } else if (detail) {
+            erase_if(detail->numbers,
+                     [&](const NarrowNumber &more) { return more.column == column; });
+        }
+    }
     // Narrow: the numbers after the columns from `first` on lost `removed` of them.
     void dropNumberColumns(int first, int removed)
     {
-        if (!detail) {
-            return;
-        }
-        auto &numbers = detail->numbers;
-        erase_if(numbers, [&](const NarrowNumber &number) {
-            return number.column >= first && number.column < first + removed;
-        });
-        for (NarrowNumber &number : numbers) {
-            if (number.column >= first) {
-                number.column -= removed;
+        const auto shift = [&](NarrowNumber &kept) {
+            if (kept.column >= first + removed) {
+                kept.column -= removed;
+            } else if (kept.column >= first) {
+                kept = {};
             }
+        };
+        shift(number);
+        if (detail) {
+            for (NarrowNumber &more : detail->numbers) {
+                shift(more);
+            }
+            erase_if(detail->numbers, [](const NarrowNumber &more) { return more.column < 0; });
         }
     }
 };
@@ -135,34 +169,86 @@ void GridModel::checkCell(CellRef cell) const
     }
 }
 
-GridModel::Piece GridModel::pieceOf(const QByteArray &line, int column)
+GridModel::Piece GridModel::pieceOf(QByteArrayView line, int column)
 {
-    const char *begin = line.constData();
-    const char *end = begin + line.size();
-    const char *p = begin;
-    for (int c = 0; c < column; ++c) {
-        p = gridtext::nextTab(p, end) + 1;
-    }
-    return {int(p - begin), int(gridtext::nextTab(p, end) - begin)};
+    const char *begin = line.data();
+    const gridtext::CellBytes cell = gridtext::cellAt(begin, begin + line.size(), column);
+    return {int(cell.start - begin), int(cell.end - begin)};
 }
 
 GridModel::Piece GridModel::locate(int index, int column) const
 {
-    const QByteArray &line = row(index).line;
-    const char *begin = line.constData();
-    const char *end = begin + line.size();
-    const char *p = begin;
-    int at = 0;
+    const QByteArrayView line = row(index).line();
     // Cells of a row are mostly read left to right: go on from the last one located.
     if (m_cursor.row == index && m_cursor.column <= column) {
-        p = begin + m_cursor.start;
-        at = m_cursor.column;
+        const char *begin = line.data();
+        const gridtext::CellBytes cell = gridtext::cellAt(
+            begin + m_cursor.start, begin + line.size(), column - m_cursor.column);
+        m_cursor = {index, column, int(cell.start - begin)};
+        return {m_cursor.start, int(cell.end - begin)};
     }
-    for (; at < column; ++at) {
-        p = gridtext::nextTab(p, end) + 1;
+    const Piece piece = pieceOf(line, column);
+    m_cursor = {index, column, piece.start};
+    return piece;
+}
+
+void GridModel::setLine(Row &r, QByteArrayView line)
+{
+    m_lines.release(r.bytes, r.size);
+    r.bytes = nullptr;
+    r.size = qint32(line.size());
+    if (!line.isEmpty()) {
+        r.bytes = m_lines.allocate(line.size());
+        std::memcpy(r.bytes, line.data(), size_t(line.size()));
     }
-    m_cursor = {index, column, int(p - begin)};
-    return {int(p - begin), int(gridtext::nextTab(p, end) - begin)};
+}
+
+void GridModel::cutLine(Row &r, int from, int to)
+{
+    if (from == to) {
+        return;
+    }
+    std::memmove(r.bytes + from, r.bytes + to, size_t(r.size - to));
+    r.size -= to - from;
+    m_lines.release(r.bytes + r.size, to - from);
+    if (r.size == 0) {
+        r.bytes = nullptr;
+    }
+}
+
+void GridModel::replacePiece(Row &r, Piece piece, QByteArrayView bytes)
+{
+    const int grows = int(bytes.size()) - (piece.end - piece.start);
+    if (grows <= 0) { // in place
+        std::memcpy(r.bytes + piece.start, bytes.data(), size_t(bytes.size()));
+        cutLine(r, piece.start + int(bytes.size()), piece.end);
+        return;
+    }
+    char *line = m_lines.allocate(r.size + grows);
+    std::memcpy(line, r.bytes, size_t(piece.start));
+    std::memcpy(line + piece.start, bytes.data(), size_t(bytes.size()));
+    std::memcpy(line + piece.start + bytes.size(), r.bytes + piece.end, size_t(r.size - piece.end));
+    m_lines.release(r.bytes, r.size);
+    r.bytes = line;
+    r.size += grows;
+}
+
+void GridModel::settleLines()
+{
+    if (!m_lines.wantsCompaction()) {
+        return;
+    }
+    // Copied together in row order: also what a walk over the rows reads fastest.
+    LineStore fresh;
+    fresh.reserve(m_lines.usedBytes());
+    for (Row &r : m_rows) {
+        if (r.size > 0) {
+            char *line = fresh.allocate(r.size);
+            std::memcpy(line, r.bytes, size_t(r.size));
+            r.bytes = line;
+        }
+    }
+    m_lines = std::move(fresh);
 }
 
 CellValue GridModel::valueOf(const Row &r, int column) const
@@ -279,18 +365,17 @@ void GridModel::setColumnCount(int count)
         if (current.isWide()) {
             auto &values = current.detail->values;
             values.resize(std::min(values.size(), size_t(count)));
-        } else if (!current.line.isEmpty()) {
-            if (current.cells > count) {
-                current.line.truncate(pieceOf(current.line, count).start);
-                current.dropNumberColumns(count, current.cells - count);
-                current.cells = quint16(count);
-            }
+        } else if (current.cells > count) {
+            cutLine(current, pieceOf(current.line(), count).start, current.size);
+            current.dropNumberColumns(count, current.cells - count);
+            current.cells = quint16(count);
         }
         if (current.detail && current.detail->extras.size() > size_t(count)) {
             current.detail->extras.resize(size_t(count));
         }
     }
     m_columns.resize(size_t(count));
+    settleLines();
     endRemoveColumns();
     emit columnsChanged();
 }
@@ -307,36 +392,37 @@ void GridModel::removeColumn(int column)
             if (values.size() > size_t(column)) {
                 values.erase(values.begin() + column);
             }
-        } else if (!current.line.isEmpty()) {
-            if (current.cells > column) {
-                const Piece piece = pieceOf(current.line, column);
-                current.line.remove(piece.start, piece.end + 1 - piece.start);
-                current.dropNumberColumns(column, 1);
-                --current.cells;
-            }
+        } else if (current.cells > column) {
+            const Piece piece = pieceOf(current.line(), column);
+            cutLine(current, piece.start, piece.end + 1);
+            current.dropNumberColumns(column, 1);
+            --current.cells;
         }
         if (current.detail && current.detail->extras.size() > size_t(column)) {
             current.detail->extras.erase(current.detail->extras.begin() + column);
         }
     }
     m_columns.erase(m_columns.begin() + column);
+    settleLines();
     endRemoveColumns();
     emit columnsChanged();
 }
 
 // Rows.
 
-GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts) const
+GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts)
 {
     Row result;
     const bool narrow = std::none_of(texts.begin(), texts.end(), [](const QString &text) {
         return gridtext::hasTabOrLineBreak(text);
     });
     if (narrow) {
+        QByteArray line;
         for (const QString &text : texts) {
-            result.line.append(text.toUtf8());
-            result.line.append('\t');
+            line.append(text.toUtf8());
+            line.append('\t');
         }
+        setLine(result, line);
         result.cells = quint16(texts.size());
         return result;
     }
@@ -346,7 +432,7 @@ GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts) const
     return result;
 }
 
-void GridModel::makeWide(Row &r) const
+void GridModel::makeWide(Row &r)
 {
     if (r.isWide()) {
         return;
@@ -357,18 +443,22 @@ void GridModel::makeWide(Row &r) const
     auto &values = r.detail->values;
     values.clear();
     values.reserve(r.cells);
-    const char *begin = r.line.constData();
-    const char *end = begin + r.line.size();
+    const char *begin = r.bytes;
+    const char *end = begin + r.size;
     for (const char *p = begin; p < end;) {
         const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
         values.emplace_back(QString::fromUtf8(p, tab - p));
         p = tab + 1;
     }
+    if (r.number.column >= 0) {
+        values[size_t(r.number.column)] = r.number.value;
+    }
     for (const NarrowNumber &number : r.detail->numbers) {
         values[size_t(number.column)] = number.value;
     }
+    r.number = {};
     r.detail->numbers.clear();
-    r.line = QByteArray();
+    setLine(r, {});
     r.cells = 0;
     forgetCursor();
     r.detail->wide = true;
@@ -383,10 +473,12 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
         return text && !gridtext::hasTabOrLineBreak(*text);
     });
     if (texts) {
+        QByteArray line;
         for (const CellValue &value : values) {
-            r.line.append(std::get<QString>(value).toUtf8());
-            r.line.append('\t');
+            line.append(std::get<QString>(value).toUtf8());
+            line.append('\t');
         }
+        setLine(r, line);
         r.cells = quint16(values.size());
     } else {
         r.detail = std::make_unique<RowDetail>();
@@ -411,7 +503,7 @@ void GridModel::appendTextRows(std::vector<std::vector<QString>> rows)
     }
     prepareColumns(int(std::min(widest, size_t(Grid::maxColumns) + 1)));
     std::vector<Row> made;
-    made.reserve(rows.size());
+    made.reserve(rows.size() + 1); // and the row for new entries
     for (const auto &texts : rows) {
         made.push_back(makeTextRow(texts));
     }
@@ -423,8 +515,14 @@ void GridModel::insertBeforeNewRow(std::vector<Row> made)
     const int at = newRowIndex();
     beginInsertRows({}, at, at + int(made.size()) - 1);
     forgetCursor();
-    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
-                  std::make_move_iterator(made.end()));
+    if (m_rows.size() == 1 && made.capacity() > made.size()) {
+        // Into an empty table the made rows become the rows: a long table is not moved again.
+        made.push_back(std::move(m_rows.back()));
+        m_rows.swap(made);
+    } else {
+        m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
+                      std::make_move_iterator(made.end()));
+    }
     endInsertRows();
 }
 
@@ -448,7 +546,9 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
     }
     // The lines that cannot be kept as they are (invalid UTF-8, a line break) are decoded first,
     // so that the columns needed are known before anything changes.
-    std::vector<Row> made(lines.size());
+    std::vector<Row> made;
+    made.reserve(lines.size() + 1); // and the row for new entries
+    made.resize(lines.size());
     std::vector<char> storable(lines.size());
     qsizetype widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -466,13 +566,20 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
         }
     }
     prepareColumns(int(std::min(widest, qsizetype(Grid::maxColumns) + 1)));
+    // The lines go into one block, in their order.
+    qsizetype total = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        total += storable[i] ? lines[i].bytes.size() + 1 : 0;
+    }
+    m_lines.reserve(total);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (storable[i]) {
             const QByteArrayView line = lines[i].bytes;
-            QByteArray bytes(line.size() + 1, Qt::Uninitialized);
-            std::memcpy(bytes.data(), line.data(), size_t(line.size()));
-            bytes.data()[line.size()] = '\t';
-            made[i].line = std::move(bytes);
+            Row &stored = made[i];
+            stored.size = qint32(line.size() + 1);
+            stored.bytes = m_lines.allocate(stored.size);
+            std::memcpy(stored.bytes, line.data(), size_t(line.size()));
+            stored.bytes[line.size()] = '\t';
         }
     }
     insertBeforeNewRow(std::move(made));
@@ -543,10 +650,12 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         // Every run announced so far lies below this one, so its stored position is its
         // position; the rows stay stored until the last run is announced.
         for (int i = first; i < first + count; ++i) {
-            if (m_rows[size_t(i)].selected) {
+            Row &gone = m_rows[size_t(i)];
+            if (gone.selected) {
                 --m_selectedRowCount;
                 selectionChanged = true;
             }
+            setLine(gone, {});
         }
         m_pendingRuns.insert(m_pendingRuns.begin(), {first, count});
         m_pendingCount += count;
@@ -566,6 +675,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
     m_pendingRuns.clear();
     m_pendingCount = 0;
     forgetCursor();
+    settleLines();
     if (selectionChanged) {
         emit rowSelectionChanged();
     }
@@ -590,6 +700,7 @@ void GridModel::setRowCount(int count)
             --m_selectedRowCount;
             emit rowSelectionChanged();
         }
+        setLine(fresh, {});
         fresh = Row();
         forgetCursor();
         if (columnCount() > 0) {
@@ -628,7 +739,7 @@ QByteArrayView GridModel::narrowBytes(CellRef cell) const
         return {};
     }
     const Piece piece = locate(cell.row, cell.column);
-    return {r.line.constData() + piece.start, piece.end - piece.start};
+    return {r.bytes + piece.start, piece.end - piece.start};
 }
 
 std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
@@ -674,17 +785,35 @@ QString GridModel::text(CellRef cell) const
 std::optional<double> GridModel::number(CellRef cell) const
 {
     checkCell(cell);
-    const Row &r = row(cell.row);
+    return numberIn(row(cell.row), cell.column, [&] { return locate(cell.row, cell.column); });
+}
+
+std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
+{
+    (void)this->column(column);
+    const int rows = rowCount();
+    std::vector<std::optional<double>> numbers;
+    numbers.reserve(size_t(rows));
+    for (int index = 0; index < rows; ++index) {
+        const Row &r = row(index);
+        numbers.push_back(numberIn(r, column, [&] { return pieceOf(r.line(), column); }));
+    }
+    return numbers;
+}
+
+std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &where) const
+{
     if (!r.isWide()) {
-        if (cell.column >= r.cells) {
+        if (column >= r.cells) {
             return 0.0;
         }
-        if (const double *number = r.numberAt(cell.column)) {
+        if (const double *number = r.numberAt(column)) {
             return *number;
         }
-        return gridtext::readNumberUtf8(narrowBytes(cell));
+        const Piece piece = where();
+        return gridtext::readNumberUtf8({r.bytes + piece.start, piece.end - piece.start});
     }
-    const CellValue v = valueOf(r, cell.column);
+    const CellValue v = valueOf(r, column);
     if (const double *number = std::get_if<double>(&v)) {
         return *number;
     }
@@ -707,9 +836,12 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
         m_rows.emplace_back();
         endInsertRows();
     }
-    store(cell, value);
-    const QModelIndex changed = index(cell.row, cell.column);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    const bool changed = store(cell, value);
+    settleLines();
+    if (changed) {
+        const QModelIndex at = index(cell.row, cell.column);
+        emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 void GridModel::setColumnValues(int column, std::span<const int> rows,
@@ -725,13 +857,17 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
             throw GridError("setColumnValues: not into the row for new entries");
         }
     }
+    std::vector<int> sorted; // the rows whose text changed
+    sorted.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        store({rows[i], column}, values[i]);
-        if (stored) {
-            stored(rows[i]);
+        if (store({rows[i], column}, values[i])) {
+            sorted.push_back(rows[i]);
+            if (stored) {
+                stored(rows[i]);
+            }
         }
     }
-    std::vector<int> sorted(rows.begin(), rows.end());
+    settleLines();
     std::sort(sorted.begin(), sorted.end());
     for (size_t first = 0; first < sorted.size();) {
         size_t last = first;
@@ -744,28 +880,31 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
     }
 }
 
-void GridModel::store(CellRef cell, const CellValue &value)
+bool GridModel::store(CellRef cell, const CellValue &value)
 {
-    if (storeNarrow(cell, value)) {
-        return;
+    if (const Write write = storeNarrow(cell, value); write != Write::NotNarrow) {
+        return write == Write::Changed;
     }
     Row &r = row(cell.row);
     makeWide(r);
     auto &values = r.detail->values;
     if (values.size() <= size_t(cell.column)) {
         if (std::holds_alternative<std::monostate>(value)) {
-            return;
+            return false;
         }
         values.resize(size_t(cell.column) + 1);
     }
-    values[size_t(cell.column)] = value;
+    CellValue &stored = values[size_t(cell.column)];
+    const bool changed = stored != value;
+    stored = value;
+    return changed;
 }
 
-bool GridModel::storeNarrow(CellRef cell, const CellValue &value)
+GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value)
 {
     Row &r = row(cell.row);
     if (r.isWide() || cell.column >= r.cells) {
-        return false; // a cell without a value has no piece to write into
+        return Write::NotNarrow; // a cell without a value has no piece to write into
     }
     char numberBytes[64];
     QByteArray textBytes;
@@ -778,29 +917,19 @@ bool GridModel::storeNarrow(CellRef cell, const CellValue &value)
         textBytes = text->toUtf8();
         bytes = textBytes;
     } else {
-        return false;
+        return Write::NotNarrow;
     }
     const Piece piece = locate(cell.row, cell.column);
-    r.line.replace(piece.start, piece.end - piece.start, bytes); // the cursor's start stays
-    if (!number && !r.detail) {
-        return true;
+    const bool changed = QByteArrayView(r.bytes + piece.start, piece.end - piece.start) != bytes;
+    if (changed) {
+        replacePiece(r, piece, bytes); // the cursor's start stays
     }
-    if (!r.detail) {
-        r.detail = std::make_unique<RowDetail>();
+    if (number) {
+        r.setNumber(cell.column, *number);
+    } else {
+        r.clearNumber(cell.column);
     }
-    auto &numbers = r.detail->numbers;
-    const auto at = std::lower_bound(
-        numbers.begin(), numbers.end(), cell.column,
-        [](const NarrowNumber &kept, int column) { return kept.column < column; });
-    const bool held = at != numbers.end() && at->column == cell.column;
-    if (number && held) {
-        at->value = *number;
-    } else if (number) {
-        numbers.insert(at, {cell.column, *number});
-    } else if (held) {
-        numbers.erase(at);
-    }
-    return true;
+    return changed ? Write::Changed : Write::Unchanged;
 }
 
 const GridModel::CellExtra *GridModel::extra(CellRef cell) const
@@ -867,7 +996,7 @@ std::optional<QByteArrayView> GridModel::narrowLine(int index) const
     if (r.isWide()) {
         return std::nullopt;
     }
-    return QByteArrayView(r.line);
+    return r.line();
 }
 
 void GridModel::appendFileForm(int index, QByteArray &out) const
@@ -876,7 +1005,7 @@ void GridModel::appendFileForm(int index, QByteArray &out) const
     const Row &r = row(index);
     const int columns = columnCount();
     if (!r.isWide()) {
-        out.append(r.line);
+        out.append(r.line());
         out.append(columns - r.cells, '\t');
         return;
     }
@@ -957,18 +1086,18 @@ int GridModel::find(int index, const Term &term) const
         }
         return -1;
     }
-    if (r.line.isEmpty() || term.crossesCells) {
+    if (r.size == 0 || term.crossesCells) {
         return -1; // no cell, or no narrow cell holds a tab or a line break
     }
     if (term.text.isEmpty()) {
         return 0;
     }
-    const char *begin = r.line.constData();
+    const char *begin = r.bytes;
     if (term.bytesExact) {
-        const qsizetype hit = term.bytes.indexIn(r.line);
+        const qsizetype hit = term.bytes.indexIn(r.line());
         return hit < 0 ? -1 : int(std::count(begin, begin + hit, '\t'));
     }
-    const char *end = begin + r.line.size();
+    const char *end = begin + r.size;
     int column = 0;
     for (const char *p = begin; p < end; ++column) {
         const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));

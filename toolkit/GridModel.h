@@ -7,6 +7,7 @@
 // its painting belong to Grid.
 
 #include "toolkit/Grid.h"
+#include "toolkit/GridLines.h"
 
 #include <QAbstractTableModel>
 
@@ -52,12 +53,14 @@ public:
     // Cells.
     CellValue value(CellRef cell) const;
     void setValue(CellRef cell, const CellValue &value);
-    // `stored` is called for each row once its cell is stored, before any dataChanged.
+    // `stored` is called for each row once its cell is stored, before any dataChanged; a cell
+    // whose text stays as it was (a calculation giving the same result) has neither.
     void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values,
                          const std::function<void(int row)> &stored = {});
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const;
     std::optional<double> number(CellRef cell) const;
+    std::vector<std::optional<double>> columnNumbers(int column) const;
     QString tag(CellRef cell) const;
     void setTag(CellRef cell, const QString &tag);
     const CellStyle &ownStyle(CellRef cell) const;
@@ -106,12 +109,14 @@ private:
 
     Row &row(int index);
     const Row &row(int index) const;
-    Row makeTextRow(const std::vector<QString> &texts) const;
+    Row makeTextRow(const std::vector<QString> &texts);
     // Puts the rows in front of the row for new entries, in one insertion.
     void insertBeforeNewRow(std::vector<Row> made);
-    void makeWide(Row &row) const;
+    void makeWide(Row &row);
     void prepareColumns(int needed);
     CellValue valueOf(const Row &row, int column) const;
+    // `where` gives the Piece of a text cell in a narrow row.
+    std::optional<double> numberIn(const Row &row, int column, const auto &where) const;
     QString narrowText(CellRef cell) const;         // a present cell of a narrow row
     QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
     // A cell of a narrow row's line: [start, end), its tab at end.
@@ -120,15 +125,24 @@ private:
         int start;
         int end;
     };
-    static Piece pieceOf(const QByteArray &line, int column);
+    static Piece pieceOf(QByteArrayView line, int column);
     // The same through the cursor: the cells of a row are mostly read from left to right, so a
     // look goes on from the cell located last. Every change of rows or lines forgets it.
     Piece locate(int row, int column) const;
     void forgetCursor() const { m_cursor.row = -1; }
+    // A row's line: replaced by a copy of `line`; without the bytes [from, to); with `bytes` in
+    // place of a piece. Lines stay where they are until settleLines(), which may copy them all
+    // together, so it runs only at the end of a change.
+    void setLine(Row &row, QByteArrayView line);
+    void cutLine(Row &row, int from, int to);
+    void replacePiece(Row &row, Piece piece, QByteArrayView bytes);
+    void settleLines();
     // Writes a cell (of a row that is not the row for new entries) in the row's present form,
-    // or makes the row wide for it.
-    void store(CellRef cell, const CellValue &value);
-    bool storeNarrow(CellRef cell, const CellValue &value); // false: the narrow form cannot
+    // or makes the row wide for it. False when its text stays as it was: nothing to show or
+    // measure again.
+    bool store(CellRef cell, const CellValue &value);
+    enum class Write { Unchanged, Changed, NotNarrow };
+    Write storeNarrow(CellRef cell, const CellValue &value);
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
     int find(int index, const Term &term) const;
     const CellExtra *extra(CellRef cell) const; // null when the cell has no tag or own style
@@ -136,6 +150,7 @@ private:
     quint32 nextSerial();
 
     std::vector<GridColumn> m_columns;
+    LineStore m_lines; // declared before the rows that point into it
     std::vector<Row> m_rows;
     // During a removal of several runs: runs already announced as removed but still stored,
     // ascending (see removeRunsBottomUp).

@@ -159,48 +159,39 @@ QChar decimalSeparator()
 // exact doubles, so the one division rounds correctly; longer ones go through from_chars.
 std::optional<double> fastValue(const auto *text, qsizetype size, char16_t separator)
 {
-    char buffer[64];
-    if (size == 0 || size >= qsizetype(sizeof buffer)) {
+    constexpr qsizetype longest = 63;
+    if (size == 0 || size > longest) {
         return std::nullopt;
     }
-    qsizetype i = 0;
-    int length = 0;
     const bool negative = text[0] == '-';
-    if (negative) {
-        buffer[length++] = '-';
-        ++i;
-    }
-    bool digitsBefore = false;
-    bool digitsAfter = false;
-    bool point = false;
-    int decimals = 0;
-    int digits = 0;
-    quint64 mantissa = 0;
-    for (; i < size; ++i) {
-        const char16_t c = char16_t(text[i]);
-        if (c >= '0' && c <= '9') {
-            buffer[length++] = char(c);
-            (point ? digitsAfter : digitsBefore) = true;
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            decimals += point;
-        } else if (c == separator && !point) {
-            buffer[length++] = '.';
-            point = true;
+    qsizetype point = -1;
+    quint64 mantissa = 0; // exact while the digits are at most 15
+    for (qsizetype i = negative; i < size; ++i) {
+        const unsigned digit = unsigned(text[i]) - '0';
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+        } else if (char16_t(text[i]) == separator && point < 0) {
+            point = i;
         } else {
             return std::nullopt;
         }
     }
-    if (!digitsBefore || (point && !digitsAfter)) {
+    const qsizetype before = (point < 0 ? size : point) - qsizetype(negative);
+    const qsizetype decimals = point < 0 ? 0 : size - point - 1;
+    if (before == 0 || point == size - 1) {
         return std::nullopt;
     }
-    if (digits <= 15) {
+    if (before + decimals <= 15) {
         const double magnitude = double(mantissa) / powersOfTen[decimals];
         return negative ? -magnitude : magnitude;
     }
+    char buffer[longest];
+    for (qsizetype i = 0; i < size; ++i) {
+        buffer[i] = i == point ? '.' : char(text[i]);
+    }
     double value = 0;
-    const auto result = std::from_chars(buffer, buffer + length, value);
-    if (result.ec != std::errc() || result.ptr != buffer + length) {
+    const auto result = std::from_chars(buffer, buffer + size, value);
+    if (result.ec != std::errc() || result.ptr != buffer + size) {
         return std::nullopt;
     }
     return value;
@@ -517,6 +508,57 @@ qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
         }
     }
     return -1;
+}
+
+namespace {
+
+// The tabs among the sixteen bytes from p on (those before end), one bit each.
+unsigned tabsAt(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i tabs = _mm_set1_epi8('\t');
+    if (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tabs)));
+    }
+    alignas(16) char last[16] = {};
+    std::memcpy(last, p, size_t(end - p));
+    const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i *>(last));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tabs)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < 16 && p + i < end; ++i) {
+        bits |= unsigned(p[i] == '\t') << i;
+    }
+    return bits;
+#endif
+}
+
+} // namespace
+
+CellBytes cellAt(const char *line, const char *end, int column)
+{
+    const char *p = line;
+    for (int passed = 0; passed < column && p < end; p += 16) {
+        unsigned tabs = tabsAt(p, end); // bytes past end are zeros, never tabs
+        const int count = popcount16(tabs);
+        if (passed + count < column) {
+            passed += count;
+            continue;
+        }
+        for (; passed + 1 < column; ++passed) {
+            tabs &= tabs - 1;
+        }
+        p += std::countr_zero(tabs) + 1; // past the tab that ends the cell before
+        break;
+    }
+    const char *start = std::min(p, end);
+    for (const char *q = start; q < end; q += 16) {
+        if (const unsigned tabs = tabsAt(q, end)) {
+            return {start, q + std::countr_zero(tabs)};
+        }
+    }
+    return {start, end};
 }
 
 bool hasTabOrLineBreak(QStringView text)

@@ -83,6 +83,25 @@ inline const char *nextTab(const char *from, const char *end)
     return end;
 }
 
+// The set bits of a 16-bit mask (std::popcount is a library call on the baseline processor).
+inline int popcount16(unsigned bits)
+{
+    bits = bits - ((bits >> 1) & 0x5555);
+    bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+    bits = (bits + (bits >> 4)) & 0x0F0F;
+    return int((bits + (bits >> 8)) & 0x1F);
+}
+
+// The cell `column` of a line of cells each ended by a tab, [start, end) with its tab at end,
+// for a column the line holds. Sixteen bytes are looked at once: passing the cells before it
+// costs a few instructions a block, not a branch a cell.
+struct CellBytes
+{
+    const char *start;
+    const char *end;
+};
+CellBytes cellAt(const char *line, const char *end, int column);
+
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);
 bool hasTabOrLineBreak(QByteArrayView text);

@@ -444,6 +444,33 @@ TEST(GridStorage, byteSearchAgreesWithAPlainSearch)
     EXPECT_EQ(gridtext::ByteSearch("").indexIn("abc"), 0);
 }
 
+// Cells are found sixteen bytes at a time: every cell of lines of every length up to a few
+// blocks, with tabs anywhere (next to each other, at a block's edge, at the end), is where a
+// plain split puts it.
+TEST(GridStorage, cellsAreFoundWhereASplitPutsThem)
+{
+    std::mt19937 random(7);
+    for (int length = 1; length < 70; ++length) {
+        for (int trial = 0; trial < 20; ++trial) {
+            QByteArray line(length, Qt::Uninitialized);
+            for (char &byte : line) {
+                byte = random() % (trial % 4 + 2) == 0 ? '\t' : char('a' + random() % 3);
+            }
+            line.back() = '\t';
+            const char *begin = line.constData();
+            const char *end = begin + line.size();
+            const QList<QByteArray> cells = line.chopped(1).split('\t');
+            qsizetype start = 0;
+            for (int column = 0; column < int(cells.size()); ++column) {
+                const gridtext::CellBytes found = gridtext::cellAt(begin, end, column);
+                ASSERT_EQ(found.start - begin, start) << line.data() << " column " << column;
+                ASSERT_EQ(found.end - found.start, cells[column].size()) << line.data() << column;
+                start += cells[column].size() + 1;
+            }
+        }
+    }
+}
+
 TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
 {
     Filled f(2);
@@ -640,6 +667,109 @@ TEST(GridStorage, cellsStayWhereTheyAreThroughAnyChange)
         }
         check(round);
     }
+}
+
+// Rows' bytes lie together in large blocks: lines that grow move out, lines that shrink leave
+// room behind, and once more lies unused than used the lines are copied together. A table of
+// a few megabytes goes through each of these with several numbers in a row, and every cell
+// must keep its text and its exact value.
+TEST(GridStorage, cellsKeepTextAndValueWhileTheirBytesMove)
+{
+    constexpr int rows = 4000;
+    const QString longText = QString(u"длинный текст "_s).repeated(20); // 540 bytes
+    std::vector<QByteArray> lines;
+    for (int row = 0; row < rows; ++row) {
+        lines.push_back(QString(u"%1\t%2\t\tx"_s).arg(row).arg(longText).toUtf8());
+    }
+    Filled f(4);
+    Grid &grid = f.grid;
+    grid.appendUtf8Rows(views(lines));
+    std::vector<int> all(rows);
+    std::iota(all.begin(), all.end(), 0);
+    const auto write = [&](int column, const auto &valueOf) {
+        std::vector<CellValue> values;
+        for (int row = 0; row < rows; ++row) {
+            values.push_back(valueOf(row));
+        }
+        grid.setColumnValues(column, all, values);
+    };
+    const auto check = [&](int column, const auto &valueOf, const char *step) {
+        ASSERT_EQ(grid.rowCount(), rows + 1) << step;
+        for (int row = 0; row < rows; ++row) {
+            const CellValue expected = valueOf(row);
+            ASSERT_EQ(grid.value({row, column}), expected) << step << " row " << row;
+            if (const double *number = std::get_if<double>(&expected)) {
+                ASSERT_EQ(grid.text({row, column}), gridtext::numberText(*number)) << step;
+            }
+        }
+    };
+    const auto share = [](int row) {
+        return CellValue(row / 7.0);
+    };
+    const auto price = [](int row) {
+        return CellValue(row * 1.25);
+    };
+    const auto quantity = [](int row) {
+        return CellValue(double(row % 13));
+    };
+    const auto even = [&](int row) {
+        return row % 2 ? CellValue(u"нечётная"_s) : share(row);
+    };
+
+    write(2, price); // grows every line: all move out of the block they were read into
+    write(1, share); // shrinks them in place, most of every line unused
+    write(3, quantity);
+    write(0, even);
+    check(0, even, "after the copy together");
+    check(1, share, "after the copy together");
+    check(2, price, "after the copy together");
+    check(3, quantity, "after the copy together");
+
+    write(1, [&](int row) { return CellValue(longText + QString::number(row)); });
+    grid.removeColumn(0); // numbers move one column to the left
+    check(1, price, "after removing a column");
+    check(2, quantity, "after removing a column");
+    check(
+        0, [&](int row) { return CellValue(longText + QString::number(row)); }, "texts");
+    grid.removeRows(0, rows / 2);
+    grid.setColumnCount(2);
+    ASSERT_EQ(grid.rowCount(), rows / 2 + 1);
+    for (int row = 0; row < rows / 2; ++row) {
+        ASSERT_EQ(grid.value({row, 1}), price(row + rows / 2)) << row;
+        QByteArray line;
+        grid.appendFileForm(row, line);
+        ASSERT_EQ(line,
+                  (longText + QString::number(row + rows / 2) + u'\t'
+                   + gridtext::numberText(row * 1.25 + rows / 2 * 1.25) + u'\t')
+                      .toUtf8());
+    }
+}
+
+// A calculation run again gives mostly the same results: a cell whose text stays is neither
+// repainted nor measured, but it holds the new exact value; the cells that did change are
+// announced, each as its own range.
+TEST(GridStorage, aWriteThatKeepsTheTextKeepsTheValueOnly)
+{
+    Filled f(2);
+    Grid &grid = f.grid;
+    const std::vector<QByteArray> lines = {"a\t0,333333333333333", "b\t2", "c\t3", "d\t4"};
+    grid.appendUtf8Rows(views(lines));
+    grid.appendRow({u"e"_s, 5.0});
+    QSignalSpy changed(grid.model(), &GridModel::dataChanged);
+    const std::vector<int> rows = {0, 1, 2, 3, 4};
+    grid.setColumnValues(1, rows, std::vector<CellValue>{1.0 / 3, 2.0, u"3"_s, 40.0, 5.0});
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 3);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    EXPECT_EQ(grid.number({0, 1}), 1.0 / 3); // not 0,333333333333333 read back
+    EXPECT_EQ(grid.value({2, 1}), CellValue(u"3"_s));
+    EXPECT_EQ(grid.text({3, 1}), u"40"_s);
+
+    grid.setValue({1, 1}, 2.0);
+    grid.setValue({4, 1}, 5.0); // a wide row: the same value
+    EXPECT_EQ(changed.size(), 1);
+    grid.setValue({1, 1}, u"2,5"_s);
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST(GridStorage, findSearchesTextFormsOfPresentValues)
