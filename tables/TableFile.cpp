@@ -1,5 +1,7 @@
 #include "tables/TableFile.h"
 
+#include "toolkit/GridText.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -109,7 +111,7 @@ const char *scanLine(const char *p, const char *const end, qsizetype &tabs, bool
             own = (1u << (end - p)) - 1;
         }
         const Chunk c = scanChunk(chunk, own, lead);
-        tabs += std::popcount(c.tabs);
+        tabs += toolkit::gridtext::popcount16(c.tabs);
         validUtf8 = validUtf8 && c.twoByteText;
         if (c.breaks || own != 0xFFFF) {
             validUtf8 = validUtf8 && !c.leadAtEnd; // a character cut by the line end

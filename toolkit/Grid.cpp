@@ -1,5 +1,6 @@
 #include "toolkit/Grid.h"
 
+#include "toolkit/Blocks.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/GridModel.h"
 #include "toolkit/GridText.h"
@@ -27,7 +28,6 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace toolkit {
@@ -331,8 +331,6 @@ struct Grid::Private
     };
     const ColumnWrite *columnWrite = nullptr;
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
-    // From this many rows on, measureRows() shares the rows out to several threads.
-    static constexpr int parallelMeasureRows = 20'000;
     void widestInTable(int first, int last, const std::vector<int> &columns,
                        const std::vector<HeightColumn> &plain, std::vector<AutoWidth> &widest,
                        std::vector<int> &others) const;
@@ -867,43 +865,21 @@ void Grid::Private::measureRows(int first, int last, const std::vector<int> &col
     // so it is worked out once at the end. A long table is measured by several threads, each
     // a block of rows: they only read the rows and the advance tables, while this one waits.
     const int rows = last - first + 1;
-    const int threads = rows < parallelMeasureRows
-        ? 1
-        : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int block = (rows + threads - 1) / threads;
-    const auto count = static_cast<size_t>(threads);
-    std::vector<std::vector<AutoWidth>> widest(count,
-                                               std::vector<AutoWidth>(columns.size(), {-1, -1}));
+    const Blocks blocks = blocksFor(rows, parallelRows);
+    const auto count = static_cast<size_t>(blocks.count);
+    std::vector<std::vector<AutoWidth>> widest(count);
     std::vector<std::vector<int>> others(count);
-    std::vector<char> failed(count);
-    const auto measure = [&](int t) {
-        const int from = first + t * block;
-        try {
-            widestInTable(from, std::min(last, from + block - 1), columns, plain, widest[size_t(t)],
-                          others[size_t(t)]);
-        } catch (...) {
-            failed[size_t(t)] = 1; // measured again below, on this thread
-        }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (int t = 1; t < threads; ++t) {
-            workers.emplace_back(measure, t);
-        }
-        measure(0);
-    }
+    runBlocks(rows, blocks, [&](int block, int from, int end) {
+        widest[size_t(block)].assign(columns.size(), {-1, -1});
+        others[size_t(block)].clear();
+        widestInTable(first + from, first + end - 1, columns, plain, widest[size_t(block)],
+                      others[size_t(block)]);
+    });
     std::vector<AutoWidth> merged(columns.size(), {-1, -1});
-    for (int t = 0; t < threads; ++t) {
-        if (failed[size_t(t)]) {
-            const int from = first + t * block;
-            widest[size_t(t)].assign(columns.size(), {-1, -1});
-            others[size_t(t)].clear();
-            widestInTable(from, std::min(last, from + block - 1), columns, plain, widest[size_t(t)],
-                          others[size_t(t)]);
-        }
+    for (size_t t = 0; t < count; ++t) {
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (widest[size_t(t)][i].widest > merged[i].widest) {
-                merged[i] = widest[size_t(t)][i];
+            if (widest[t][i].widest > merged[i].widest) {
+                merged[i] = widest[t][i];
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "toolkit/GridModel.h"
 
+#include "toolkit/Blocks.h"
+#include "toolkit/Culture.h"
 #include "toolkit/GridText.h"
 
 #include <algorithm>
@@ -792,11 +794,35 @@ std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
 {
     (void)this->column(column);
     const int rows = rowCount();
-    std::vector<std::optional<double>> numbers;
-    numbers.reserve(size_t(rows));
+    std::vector<std::optional<double>> numbers(static_cast<size_t>(rows));
+    // Long tables by several threads, each a block of rows: they read the numbers of the
+    // common shape and leave the others (no value inside a wide row, a text only the culture
+    // reads) to this thread.
+    std::vector<char> later(static_cast<size_t>(rows));
+    const char16_t separator = Culture::current().decimalSeparator().unicode();
+    runBlocks(rows, blocksFor(rows, parallelRows), [&](int, int first, int end) {
+        for (int index = first; index < end; ++index) {
+            const Row &r = row(index);
+            std::optional<double> &number = numbers[size_t(index)];
+            if (r.isWide()) {
+                later[size_t(index)] = 1;
+            } else if (column >= r.cells) {
+                number = 0.0;
+            } else if (const double *held = r.numberAt(column)) {
+                number = *held;
+            } else {
+                const Piece piece = pieceOf(r.line(), column);
+                number = gridtext::readPlainNumberUtf8(
+                    {r.bytes + piece.start, piece.end - piece.start}, separator);
+                later[size_t(index)] = !number;
+            }
+        }
+    });
     for (int index = 0; index < rows; ++index) {
-        const Row &r = row(index);
-        numbers.push_back(numberIn(r, column, [&] { return pieceOf(r.line(), column); }));
+        if (later[size_t(index)]) {
+            const Row &r = row(index);
+            numbers[size_t(index)] = numberIn(r, column, [&] { return pieceOf(r.line(), column); });
+        }
     }
     return numbers;
 }
@@ -857,10 +883,35 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
             throw GridError("setColumnValues: not into the row for new entries");
         }
     }
+    // The numbers' texts of a long column are written by several threads first.
+    constexpr int longest = 32;
+    const int count = int(rows.size());
+    std::vector<char> texts;
+    std::vector<qint8> lengths;
+    if (count >= parallelRows) {
+        texts.resize(size_t(count) * longest);
+        lengths.assign(size_t(count), 0);
+        const char16_t separator = Culture::current().decimalSeparator().unicode();
+        runBlocks(count, blocksFor(count, parallelRows), [&](int, int first, int end) {
+            for (int i = first; i < end; ++i) {
+                if (const double *number = std::get_if<double>(&values[size_t(i)])) {
+                    char buffer[64];
+                    const int length = gridtext::plainNumberUtf8(*number, separator, buffer);
+                    if (length <= longest) { // 0: the culture writes it, below
+                        std::memcpy(&texts[size_t(i) * longest], buffer, size_t(length));
+                        lengths[size_t(i)] = qint8(length);
+                    }
+                }
+            }
+        });
+    }
     std::vector<int> sorted; // the rows whose text changed
     sorted.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (store({rows[i], column}, values[i])) {
+        const QByteArrayView text = lengths.empty() || lengths[i] == 0
+            ? QByteArrayView()
+            : QByteArrayView(&texts[i * longest], lengths[i]);
+        if (store({rows[i], column}, values[i], text)) {
             sorted.push_back(rows[i]);
             if (stored) {
                 stored(rows[i]);
@@ -880,9 +931,9 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
     }
 }
 
-bool GridModel::store(CellRef cell, const CellValue &value)
+bool GridModel::store(CellRef cell, const CellValue &value, QByteArrayView numberText)
 {
-    if (const Write write = storeNarrow(cell, value); write != Write::NotNarrow) {
+    if (const Write write = storeNarrow(cell, value, numberText); write != Write::NotNarrow) {
         return write == Write::Changed;
     }
     Row &r = row(cell.row);
@@ -900,7 +951,8 @@ bool GridModel::store(CellRef cell, const CellValue &value)
     return changed;
 }
 
-GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value)
+GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value,
+                                        QByteArrayView numberText)
 {
     Row &r = row(cell.row);
     if (r.isWide() || cell.column >= r.cells) {
@@ -910,7 +962,9 @@ GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value)
     QByteArray textBytes;
     QByteArrayView bytes;
     const double *number = std::get_if<double>(&value);
-    if (number) {
+    if (number && !numberText.isEmpty()) {
+        bytes = numberText;
+    } else if (number) {
         bytes = QByteArrayView(numberBytes, gridtext::numberUtf8(*number, numberBytes));
     } else if (const QString *text = std::get_if<QString>(&value);
                text && text->isValidUtf16() && !gridtext::hasTabOrLineBreak(*text)) {

@@ -140,9 +140,10 @@ private:
     // Writes a cell (of a row that is not the row for new entries) in the row's present form,
     // or makes the row wide for it. False when its text stays as it was: nothing to show or
     // measure again.
-    bool store(CellRef cell, const CellValue &value);
+    // `numberText`, when not empty, is the number's text, written already.
+    bool store(CellRef cell, const CellValue &value, QByteArrayView numberText = {});
     enum class Write { Unchanged, Changed, NotNarrow };
-    Write storeNarrow(CellRef cell, const CellValue &value);
+    Write storeNarrow(CellRef cell, const CellValue &value, QByteArrayView numberText);
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
     int find(int index, const Term &term) const;
     const CellExtra *extra(CellRef cell) const; // null when the cell has no tag or own style

@@ -216,13 +216,21 @@ QString numberText(double value)
 
 int numberUtf8(double value, char (&buffer)[64])
 {
+    if (const int length = plainNumberUtf8(value, decimalSeparator().unicode(), buffer)) {
+        return length;
+    }
+    const QByteArray text = Culture::current().format(value).toUtf8();
+    const int size = int(std::min(text.size(), qsizetype(sizeof buffer)));
+    std::memcpy(buffer, text.constData(), size_t(size));
+    return size;
+}
+
+int plainNumberUtf8(double value, char16_t separator, char (&buffer)[64])
+{
     char fast[48];
     const int length = fastNumber(value, fast);
     if (length == 0) {
-        const QByteArray text = Culture::current().format(value).toUtf8();
-        const int size = int(std::min(text.size(), qsizetype(sizeof buffer)));
-        std::memcpy(buffer, text.constData(), size_t(size));
-        return size;
+        return 0;
     }
     const char *point = static_cast<const char *>(std::memchr(fast, '.', size_t(length)));
     if (!point) {
@@ -230,7 +238,6 @@ int numberUtf8(double value, char (&buffer)[64])
         return length;
     }
     // The separator in UTF-8: one to three bytes.
-    const char16_t separator = decimalSeparator().unicode();
     char encoded[3];
     int encodedLength = 0;
     if (separator < 0x80) {
@@ -267,15 +274,19 @@ std::optional<double> readNumber(QStringView text)
 
 std::optional<double> readNumberUtf8(QByteArrayView text)
 {
-    const QChar separator = decimalSeparator();
-    // Only an ASCII separator can stand in the byte shape.
-    if (separator.unicode() < 0x80) {
-        if (const auto value = fastValue(reinterpret_cast<const unsigned char *>(text.data()),
-                                         text.size(), separator.unicode())) {
-            return value;
-        }
+    if (const auto value = readPlainNumberUtf8(text, decimalSeparator().unicode())) {
+        return value;
     }
     return Culture::current().parse(QString::fromUtf8(text));
+}
+
+std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator)
+{
+    // Only an ASCII separator can stand in the byte shape.
+    if (separator >= 0x80) {
+        return std::nullopt;
+    }
+    return fastValue(reinterpret_cast<const unsigned char *>(text.data()), text.size(), separator);
 }
 
 void appendFlattenedUtf8(QStringView text, QByteArray &out)

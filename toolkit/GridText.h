@@ -23,10 +23,15 @@ QString numberText(double value);
 // The same text appended as UTF-8, or written into buffer (its length returned).
 void appendNumberUtf8(double value, QByteArray &out);
 int numberUtf8(double value, char (&buffer)[64]);
+// The same without the culture: 0 for a value only the culture writes. The fast paths use
+// nothing shared, so that several threads may run them; `separator` is the culture's.
+int plainNumberUtf8(double value, char16_t separator, char (&buffer)[64]);
 
 // Culture::current().parse(text), faster for [-]digits[<decimal separator>digits].
 std::optional<double> readNumber(QStringView text);
 std::optional<double> readNumberUtf8(QByteArrayView text);
+// The same without the culture: nullopt for a text of another shape.
+std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator);
 
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);
