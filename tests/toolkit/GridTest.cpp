@@ -772,6 +772,44 @@ TEST(GridStorage, aWriteThatKeepsTheTextKeepsTheValueOnly)
     EXPECT_EQ(changed.size(), 2);
 }
 
+// A long column is read and written by several threads, which leave what only the culture
+// reads or writes (group separators, the exponent form, infinity) and wide rows to the
+// caller's thread: the result is the same as one cell at a time.
+TEST(GridStorage, aLongColumnInBlocksIsWhatItIsCellByCell)
+{
+    constexpr int rows = 30'000;
+    const QByteArray shapes[] = {"12,5", "1 234,5", "abc", "", "-0,25", "1E+20"};
+    std::vector<QByteArray> lines;
+    for (int row = 0; row < rows; ++row) {
+        lines.push_back(row % 7 == 6 ? QByteArray("x") : "x\t" + shapes[row % 6]);
+    }
+    Filled f(2);
+    Grid &grid = f.grid;
+    grid.appendUtf8Rows(views(lines));
+    grid.setValue({5, 1}, u"a\tb"_s); // a wide row
+    grid.setValue({11, 1}, 7.5);      // a number held beside the bytes
+    const std::vector<std::optional<double>> numbers = grid.columnNumbers(1);
+    ASSERT_EQ(int(numbers.size()), grid.rowCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        ASSERT_EQ(numbers[size_t(row)], grid.number({row, 1})) << row;
+    }
+    EXPECT_EQ(numbers[1], 1234.5);
+    EXPECT_EQ(numbers[11], 7.5);
+
+    const double values[]
+        = {0.1 + 0.2, 1e20, -std::numeric_limits<double>::infinity(), 1.0 / 3, std::nan(""), 42};
+    std::vector<int> all;
+    std::vector<CellValue> written;
+    for (int row = 0; row < rows; ++row) {
+        all.push_back(row);
+        written.emplace_back(values[row % 6]);
+    }
+    grid.setColumnValues(0, all, written);
+    for (int row = 0; row < rows; ++row) {
+        ASSERT_EQ(grid.text({row, 0}), gridtext::numberText(values[row % 6])) << row;
+    }
+}
+
 TEST(GridStorage, findSearchesTextFormsOfPresentValues)
 {
     Filled f(3);
