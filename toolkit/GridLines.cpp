@@ -34,7 +34,7 @@ void LineStore::startBlock(qsizetype size)
 #else
     constexpr bool mapPages = true;
 #endif
-    if (size < hugePage || !mapPages) {
+    if (size < hugePage / 2 || !mapPages) {
         block.bytes = {new char[size_t(size)], Release{size, false}};
     } else {
         // Whole large pages where the system has them: a page fault costs microseconds here,
@@ -73,7 +73,7 @@ char *LineStore::allocate(qsizetype size)
 {
     if (size > m_room) {
         // The blocks grow with the table, so that a long one is a few large blocks.
-        startBlock(std::max(size, std::clamp(m_used / 8, smallestBlock, largestBlock)));
+        startBlock(std::max(size, std::clamp(m_used / 4, smallestBlock, largestBlock)));
     }
     char *bytes = m_fill;
     m_fill += size;

@@ -584,6 +584,7 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
             stored.bytes[line.size()] = '\t';
         }
     }
+    m_lines.closeBlock();
     insertBeforeNewRow(std::move(made));
 }
 
@@ -919,7 +920,9 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
         }
     }
     settleLines();
-    std::sort(sorted.begin(), sorted.end());
+    if (!std::is_sorted(sorted.begin(), sorted.end())) {
+        std::sort(sorted.begin(), sorted.end());
+    }
     for (size_t first = 0; first < sorted.size();) {
         size_t last = first;
         while (last + 1 < sorted.size() && sorted[last + 1] <= sorted[last] + 1) {
@@ -1115,8 +1118,19 @@ std::vector<char> GridModel::rowsContaining(QStringView term) const
     const Term prepared(term, &counts);
     const int rows = rowCount();
     std::vector<char> found(static_cast<size_t>(rows));
+    // A long table by several threads, each a block of rows; the wide rows, whose numbers only
+    // the culture writes, are left to this thread.
+    std::vector<char> wide(static_cast<size_t>(rows));
+    runBlocks(rows, blocksFor(rows, parallelRows), [&](int, int first, int end) {
+        for (int r = first; r < end; ++r) {
+            wide[size_t(r)] = row(r).isWide();
+            found[size_t(r)] = !wide[size_t(r)] && find(r, prepared) >= 0;
+        }
+    });
     for (int r = 0; r < rows; ++r) {
-        found[size_t(r)] = find(r, prepared) >= 0;
+        if (wide[size_t(r)]) {
+            found[size_t(r)] = find(r, prepared) >= 0;
+        }
     }
     return found;
 }

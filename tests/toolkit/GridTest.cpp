@@ -772,9 +772,9 @@ TEST(GridStorage, aWriteThatKeepsTheTextKeepsTheValueOnly)
     EXPECT_EQ(changed.size(), 2);
 }
 
-// A long column is read and written by several threads, which leave what only the culture
-// reads or writes (group separators, the exponent form, infinity) and wide rows to the
-// caller's thread: the result is the same as one cell at a time.
+// A long column is read and written, and a long table searched, by several threads, which
+// leave what only the culture reads or writes (group separators, the exponent form, infinity)
+// and wide rows to the caller's thread: the result is the same as one cell at a time.
 TEST(GridStorage, aLongColumnInBlocksIsWhatItIsCellByCell)
 {
     constexpr int rows = 30'000;
@@ -808,6 +808,12 @@ TEST(GridStorage, aLongColumnInBlocksIsWhatItIsCellByCell)
     for (int row = 0; row < rows; ++row) {
         ASSERT_EQ(grid.text({row, 0}), gridtext::numberText(values[row % 6])) << row;
     }
+    // Found in blocks too; the wide row 5 holds 42.
+    const std::vector<char> found = grid.rowsContaining(u"4"_s);
+    for (int row = 0; row < rows; ++row) {
+        ASSERT_EQ(bool(found[size_t(row)]), grid.findInRow(row, u"4"_s) >= 0) << row;
+    }
+    EXPECT_TRUE(found[5]);
 }
 
 TEST(GridStorage, findSearchesTextFormsOfPresentValues)
