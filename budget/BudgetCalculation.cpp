@@ -25,6 +25,11 @@ struct ColumnWrites
     std::vector<int> rows;
     std::vector<CellValue> values;
 
+    void reserve(int count)
+    {
+        rows.reserve(size_t(count));
+        values.reserve(size_t(count));
+    }
     void add(int row, CellValue value)
     {
         rows.push_back(row);
@@ -65,6 +70,7 @@ std::optional<NotANumber> computeLineSums(Grid &grid)
     const std::vector<std::optional<double>> priceNumbers = grid.columnNumbers(priceColumn);
     const std::vector<std::optional<double>> quantityNumbers = grid.columnNumbers(quantityColumn);
     const int rows = grid.rowCount() - 1;
+    sums.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         const std::optional<double> p
             = numberOrZeroed(grid, {row, priceColumn}, priceNumbers[size_t(row)], prices, zero);
