@@ -1,19 +1,22 @@
 #pragma once
 
-// The table grid (DataGridView): a QTableView over the project's own GridModel with compact row
-// storage, so that it stays interactive at 100 000 rows. It owns the row for new entries (always
-// the last row: typing into it makes it ordinary and appends a fresh one), cell values
-// (none / text / number) with their culture text form, tags and own styles, row visibility and
-// whole-row selection kept as flags in the model, the selection order the table commands rely on,
-// the clipboard rendering of the selection and the cell-painting hook that may drop borders.
-// Row numbers in the row header come from the row's position, computed per painted row.
+// The table grid: a QTableView over the project's own GridModel with compact row storage, so
+// that it stays interactive at 100 000 rows. It owns the row for new entries (always the last
+// row: typing into it makes it ordinary and appends a fresh one), cell values (none / text /
+// number) with their culture text form, tags and own styles, row visibility and whole-row
+// selection kept as flags in the model, the selection order the table commands rely on, the
+// clipboard rendering of the selection and the cell-painting hook that may drop borders. Row
+// numbers in the row header come from the row's position, computed per painted row.
 //
-// Storage: an ordinary row is kept as the UTF-8 bytes it was read as (a tab after every cell,
-// cells split on demand); a row that holds a number, a cell without a value before a filled one,
-// a tab or a line break, or that was edited, keeps one value per cell instead. Two entry points
-// serve the table files without going through QString per cell: appendUtf8Rows and
-// appendFileForm. Grid lines, selection colours and borders are painted by the grid's own
-// delegate from the same style function that effectiveStyle() returns.
+// Storage: an ordinary row is kept as UTF-8 bytes (a tab after every cell, cells located on
+// demand) in large blocks the model owns; a number written into it goes in as its text, its
+// exact value kept beside. A row that needs what bytes cannot say (a cell without a value
+// before a filled one, a tab or a line break inside a text) keeps one value per cell instead.
+// Two entry points serve the table files without going through QString per cell:
+// appendScannedRows and appendFileForm. Walks over a long table (widths, a column's numbers,
+// find) are shared out to several threads that only read. Grid lines, selection colours and
+// borders are painted by the grid's own delegate from the same style function that
+// effectiveStyle() returns.
 
 #include <QByteArray>
 #include <QByteArrayView>
