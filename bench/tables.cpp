@@ -372,44 +372,36 @@ void registerTable(const Table &table, bool fileCommandsOnly)
     if (table.name != u"b7"_s) {
         return;
     }
-    add(u"budget_calculation"_s, [table](benchmark::State &state) {
-        std::unique_ptr<toolkit::Form> window;
-        timed(
-            state,
-            [&] {
-                window.reset();
-                window = newWindow(*table.kind);
-                open(*window, table.path);
-            },
-            [&] {
-                press(*window, "button2");
-                repaint(*window);
-            });
-        state.counters["total_ok"]
-            = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
-    });
-    // The same with every sum to write anew (a table of new entries), not the same sums again.
-    add(u"budget_new_sums"_s, [table](benchmark::State &state) {
-        std::unique_ptr<toolkit::Form> window;
-        timed(
-            state,
-            [&] {
-                window.reset();
-                window = newWindow(*table.kind);
-                open(*window, table.path);
-                toolkit::Grid &grid = gridOf(*window);
-                std::vector<int> rows(size_t(grid.rowCount() - 1));
-                std::iota(rows.begin(), rows.end(), 0);
-                grid.setColumnValues(budget::sumColumn, rows,
-                                     std::vector<toolkit::CellValue>(rows.size(), QString()));
-            },
-            [&] {
-                press(*window, "button2");
-                repaint(*window);
-            });
-        state.counters["total_ok"]
-            = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
-    });
+    // On the file as it is (its sums are the calculation's: they stay), and with every sum to
+    // write anew (a table of new entries).
+    const auto calculation = [table](bool newSums) {
+        return [table, newSums](benchmark::State &state) {
+            std::unique_ptr<toolkit::Form> window;
+            timed(
+                state,
+                [&] {
+                    window.reset();
+                    window = newWindow(*table.kind);
+                    open(*window, table.path);
+                    if (newSums) {
+                        toolkit::Grid &grid = gridOf(*window);
+                        std::vector<int> rows(size_t(grid.rowCount() - 1));
+                        std::iota(rows.begin(), rows.end(), 0);
+                        grid.setColumnValues(
+                            budget::sumColumn, rows,
+                            std::vector<toolkit::CellValue>(rows.size(), QString()));
+                    }
+                },
+                [&] {
+                    press(*window, "button2");
+                    repaint(*window);
+                });
+            state.counters["total_ok"]
+                = !window->findChild<QLineEdit *>(u"textBox1"_s)->text().isEmpty();
+        };
+    };
+    add(u"budget_calculation"_s, calculation(false));
+    add(u"budget_new_sums"_s, calculation(true));
     add(u"sum_of_column"_s, [table](benchmark::State &state) {
         toolkit::Form &window = opened(table);
         double sum = 0;
