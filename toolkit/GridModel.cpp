@@ -471,17 +471,15 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
     prepareColumns(int(values.size()));
     Row r;
     const bool texts = std::all_of(values.begin(), values.end(), [](const CellValue &value) {
-        const QString *text = std::get_if<QString>(&value);
-        return text && !gridtext::hasTabOrLineBreak(*text);
+        return std::holds_alternative<QString>(value);
     });
     if (texts) {
-        QByteArray line;
+        std::vector<QString> strings;
+        strings.reserve(values.size());
         for (const CellValue &value : values) {
-            line.append(std::get<QString>(value).toUtf8());
-            line.append('\t');
+            strings.push_back(std::get<QString>(value));
         }
-        setLine(r, line);
-        r.cells = quint16(values.size());
+        r = makeTextRow(strings);
     } else {
         r.detail = std::make_unique<RowDetail>();
         r.detail->wide = true;
