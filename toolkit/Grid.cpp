@@ -317,6 +317,12 @@ struct Grid::Private
         bool oneLine;
     };
     CellFit cellFit(int row, int column, const std::vector<HeightColumn> &plain) const;
+    // The same for a cell of a narrow row without own styles whose characters are all in the
+    // advance table, nullopt for any other; it only reads, so several threads may measure.
+    std::optional<CellFit> plainCellFit(int row, int column,
+                                        const std::vector<HeightColumn> &plain) const;
+    CellFit fitOfAdvances(int sum, int row, int column,
+                          const std::vector<HeightColumn> &plain) const;
     std::vector<HeightColumn> plainColumns() const;
     // During setColumnValues into `column`: by row, whether its cell there was one line, so that
     // the rows whose new cell is one line too keep their height and only the others are measured
@@ -771,16 +777,41 @@ int Grid::Private::textWidth(const QFont &font, const QString &text) const
     return sum;
 }
 
+// `sum`: the advances of a one-line text in the cell's column font.
+Grid::Private::CellFit Grid::Private::fitOfAdvances(int sum, int row, int column,
+                                                    const std::vector<HeightColumn> &plain) const
+{
+    const HeightColumn &c = plain[size_t(column)];
+    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
+    return {oneLineAvailable(sum) + 2 * paddingX + 1 + model->column(column).dividerWidth,
+            !c.style[size_t(row % 2)].wrap || sum <= c.limit};
+}
+
+std::optional<Grid::Private::CellFit>
+Grid::Private::plainCellFit(int row, int column, const std::vector<HeightColumn> &plain) const
+{
+    if (model->rowHasOwnStyles(row)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArrayView> bytes = model->narrowCellOf({row, column});
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (bytes->isEmpty()) {
+        return CellFit{0, true};
+    }
+    const int sum = tableWidth(*plain[size_t(column)].widths[size_t(row % 2)], *bytes);
+    if (sum < 0) {
+        return std::nullopt;
+    }
+    return fitOfAdvances(sum, row, column, plain);
+}
+
 Grid::Private::CellFit Grid::Private::cellFit(int row, int column,
                                               const std::vector<HeightColumn> &plain) const
 {
     const HeightColumn &c = plain[size_t(column)];
     const size_t parity = size_t(row % 2);
-    const bool wraps = c.style[parity].wrap;
-    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
-    const auto width = [&](int sum) {
-        return oneLineAvailable(sum) + 2 * paddingX + 1 + model->column(column).dividerWidth;
-    };
     const bool ownStyles = model->rowHasOwnStyles(row);
     // The stored bytes of a narrow row are measured without decoding them; they hold no line
     // break.
@@ -789,15 +820,15 @@ Grid::Private::CellFit Grid::Private::cellFit(int row, int column,
         if (bytes->isEmpty()) {
             return {0, true};
         }
-        const int sum = utf8Width(*c.widths[parity], *bytes);
-        return {width(sum), !wraps || sum <= c.limit};
+        return fitOfAdvances(utf8Width(*c.widths[parity], *bytes), row, column, plain);
     }
     const QString text = model->text({row, column});
     if (text.isEmpty()) {
         return {0, true};
     }
     const int sum = textWidth(ownStyles ? cellStyle(row, column).font : c.style[parity].font, text);
-    return {width(sum), !wraps || fitsOnOneLine(*c.widths[parity], text, c.available)};
+    return {fitOfAdvances(sum, row, column, plain).width,
+            !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available)};
 }
 
 bool Grid::Private::applyAutoWidth(int column)
@@ -1656,14 +1687,30 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
                 || fitsOnOneLine(*c.widths[parity], d->model->text({row, column}), c.available);
         }
     }
-    // Each new cell is measured right after it is stored, while its row is at hand.
-    std::function<void(int)> stored;
+    // The changed cells are measured once stored, a long column by several threads; the cells
+    // only the layout can measure are left to this one.
+    std::function<void(std::span<const int>)> stored;
     if (!write.kept.empty() || d->model->column(column).sizeToCells) {
         write.fits.resize(size_t(rowCount()));
         write.measured.assign(size_t(rowCount()), 0);
-        stored = [&](int row) {
-            write.fits[size_t(row)] = d->cellFit(row, column, columns);
-            write.measured[size_t(row)] = 1;
+        stored = [&](std::span<const int> changed) {
+            const int count = int(changed.size());
+            runBlocks(count, blocksFor(count, parallelRows), [&](int, int first, int end) {
+                for (int i = first; i < end; ++i) {
+                    const int row = changed[size_t(i)];
+                    if (const std::optional<Private::CellFit> fit
+                        = d->plainCellFit(row, column, columns)) {
+                        write.fits[size_t(row)] = *fit;
+                        write.measured[size_t(row)] = 1;
+                    }
+                }
+            });
+            for (const int row : changed) {
+                if (!write.measured[size_t(row)]) {
+                    write.fits[size_t(row)] = d->cellFit(row, column, columns);
+                    write.measured[size_t(row)] = 1;
+                }
+            }
         };
     }
     d->columnWrite = &write;

@@ -752,6 +752,19 @@ std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
     return narrowBytes(cell);
 }
 
+std::optional<QByteArrayView> GridModel::narrowCellOf(CellRef cell) const
+{
+    const Row &r = row(cell.row);
+    if (r.isWide()) {
+        return std::nullopt;
+    }
+    if (cell.column >= r.cells) {
+        return QByteArrayView();
+    }
+    const Piece piece = pieceOf(r.line(), cell.column);
+    return QByteArrayView(r.bytes + piece.start, piece.end - piece.start);
+}
+
 bool GridModel::hasValue(CellRef cell) const
 {
     checkCell(cell);
@@ -871,7 +884,7 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
 
 void GridModel::setColumnValues(int column, std::span<const int> rows,
                                 std::span<const CellValue> values,
-                                const std::function<void(int row)> &stored)
+                                const std::function<void(std::span<const int> rows)> &stored)
 {
     if (rows.size() != values.size()) {
         throw GridError("setColumnValues: as many rows as values are needed");
@@ -912,14 +925,14 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
             : QByteArrayView(&texts[i * longest], lengths[i]);
         if (store({rows[i], column}, values[i], text)) {
             sorted.push_back(rows[i]);
-            if (stored) {
-                stored(rows[i]);
-            }
         }
     }
     settleLines();
     if (!std::is_sorted(sorted.begin(), sorted.end())) {
         std::sort(sorted.begin(), sorted.end());
+    }
+    if (stored) {
+        stored(sorted);
     }
     for (size_t first = 0; first < sorted.size();) {
         size_t last = first;

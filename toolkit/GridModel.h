@@ -53,10 +53,11 @@ public:
     // Cells.
     CellValue value(CellRef cell) const;
     void setValue(CellRef cell, const CellValue &value);
-    // `stored` is called for each row once its cell is stored, before any dataChanged; a cell
-    // whose text stays as it was (a calculation giving the same result) has neither.
+    // `stored` is called once with the rows whose cell's text changed (ascending), before any
+    // dataChanged; a cell whose text stays as it was (a calculation giving the same result) has
+    // neither.
     void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values,
-                         const std::function<void(int row)> &stored = {});
+                         const std::function<void(std::span<const int> rows)> &stored = {});
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const;
     std::optional<double> number(CellRef cell) const;
@@ -71,6 +72,9 @@ public:
     std::optional<QByteArrayView> narrowLine(int row) const;
     // A cell's bytes in a narrow row (empty for a cell without a value), nullopt for a wide row.
     std::optional<QByteArrayView> narrowCell(CellRef cell) const;
+    // The same, found without the cursor of the cells located last: several threads may ask at
+    // once (the cell must be in the table).
+    std::optional<QByteArrayView> narrowCellOf(CellRef cell) const;
     void appendFileForm(int row, QByteArray &out) const;
     int findInRow(int row, QStringView term) const;
     std::vector<char> rowsContaining(QStringView term) const;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace toolkit;
 using namespace Qt::StringLiterals;
 
@@ -284,6 +286,37 @@ TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
         EXPECT_EQ(longTable.columnWidth(column), shortTable.columnWidth(column)) << column;
         EXPECT_GT(longTable.columnWidth(column), 100) << column;
     }
+
+    // A whole column written at once is measured by several threads too, and a new widest cell
+    // may be one the layout measures (characters outside the advance table) or a plain one.
+    // Each write changes every filler cell, and keeps the widest cells written before.
+    const auto writeColumn
+        = [](Grid &grid, const QString &filler, const std::map<int, QString> &special) {
+              std::vector<int> rows;
+              std::vector<CellValue> values;
+              for (int row = 0; row + 1 < grid.rowCount(); ++row) {
+                  rows.push_back(row);
+                  const auto found = special.find(row);
+                  values.emplace_back(found == special.end() ? filler : found->second);
+              }
+              grid.setColumnValues(3, rows, values);
+          };
+    const int last = longTable.rowCount() - 2;
+    const QString texts[] = {u"молоко"_s, u"漢字漢字漢字漢字漢字漢字漢字漢字"_s,
+                             u"молоко и хлеб, сыр и масло, чай и сахар, соль и спички"_s};
+    const int longRows[] = {last, 17'321, 5};
+    const int shortRows[] = {2, 1, 0};
+    std::map<int, QString> inLong{{3, u"крупно"_s}};
+    std::map<int, QString> inShort{{3, u"крупно"_s}};
+    for (int step = 0; step < 3; ++step) {
+        inLong[longRows[step]] = texts[step];
+        inShort[shortRows[step]] = texts[step];
+        const QString filler = step % 2 ? u"м"_s : u"н"_s;
+        writeColumn(longTable, filler, inLong);
+        writeColumn(shortTable, filler, inShort);
+        EXPECT_EQ(longTable.columnWidth(3), shortTable.columnWidth(3)) << step;
+    }
+    EXPECT_GT(longTable.columnWidth(3), 300);
 }
 
 TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
