@@ -793,7 +793,7 @@ Grid::Private::plainCellFit(int row, int column, const std::vector<HeightColumn>
     if (model->rowHasOwnStyles(row)) {
         return std::nullopt;
     }
-    const std::optional<QByteArrayView> bytes = model->narrowCellOf({row, column});
+    const std::optional<QByteArrayView> bytes = model->narrowCell({row, column});
     if (!bytes) {
         return std::nullopt;
     }
@@ -1694,23 +1694,23 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
         write.fits.resize(size_t(rowCount()));
         write.measured.assign(size_t(rowCount()), 0);
         stored = [&](std::span<const int> changed) {
-            const int count = int(changed.size());
-            runBlocks(count, blocksFor(count, parallelRows), [&](int, int first, int end) {
-                for (int i = first; i < end; ++i) {
+            forEachShared(
+                int(changed.size()),
+                [&](int i) {
                     const int row = changed[size_t(i)];
-                    if (const std::optional<Private::CellFit> fit
-                        = d->plainCellFit(row, column, columns)) {
+                    const std::optional<Private::CellFit> fit
+                        = d->plainCellFit(row, column, columns);
+                    if (fit) {
                         write.fits[size_t(row)] = *fit;
                         write.measured[size_t(row)] = 1;
                     }
-                }
-            });
-            for (const int row : changed) {
-                if (!write.measured[size_t(row)]) {
+                    return fit.has_value();
+                },
+                [&](int i) {
+                    const int row = changed[size_t(i)];
                     write.fits[size_t(row)] = d->cellFit(row, column, columns);
                     write.measured[size_t(row)] = 1;
-                }
-            }
+                });
         };
     }
     d->columnWrite = &write;

@@ -746,14 +746,6 @@ QByteArrayView GridModel::narrowBytes(CellRef cell) const
 std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
 {
     checkCell(cell);
-    if (row(cell.row).isWide()) {
-        return std::nullopt;
-    }
-    return narrowBytes(cell);
-}
-
-std::optional<QByteArrayView> GridModel::narrowCellOf(CellRef cell) const
-{
     const Row &r = row(cell.row);
     if (r.isWide()) {
         return std::nullopt;
@@ -799,7 +791,9 @@ QString GridModel::text(CellRef cell) const
 std::optional<double> GridModel::number(CellRef cell) const
 {
     checkCell(cell);
-    return numberIn(row(cell.row), cell.column, [&] { return locate(cell.row, cell.column); });
+    return numberIn(
+        row(cell.row), cell.column, [&] { return locate(cell.row, cell.column); },
+        gridtext::readNumberUtf8);
 }
 
 std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
@@ -807,39 +801,33 @@ std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
     (void)this->column(column);
     const int rows = rowCount();
     std::vector<std::optional<double>> numbers(static_cast<size_t>(rows));
-    // Long tables by several threads, each a block of rows: they read the numbers of the
-    // common shape and leave the others (no value inside a wide row, a text only the culture
-    // reads) to this thread.
-    std::vector<char> later(static_cast<size_t>(rows));
+    // The numbers of the common shape by several threads; the others (no value inside a wide
+    // row, a text only the culture reads) here.
     const char16_t separator = Culture::current().decimalSeparator().unicode();
-    runBlocks(rows, blocksFor(rows, parallelRows), [&](int, int first, int end) {
-        for (int index = first; index < end; ++index) {
+    const auto readPlain = [separator](QByteArrayView bytes) {
+        return gridtext::readPlainNumberUtf8(bytes, separator);
+    };
+    forEachShared(
+        rows,
+        [&](int index) {
             const Row &r = row(index);
-            std::optional<double> &number = numbers[size_t(index)];
             if (r.isWide()) {
-                later[size_t(index)] = 1;
-            } else if (column >= r.cells) {
-                number = 0.0;
-            } else if (const double *held = r.numberAt(column)) {
-                number = *held;
-            } else {
-                const Piece piece = pieceOf(r.line(), column);
-                number = gridtext::readPlainNumberUtf8(
-                    {r.bytes + piece.start, piece.end - piece.start}, separator);
-                later[size_t(index)] = !number;
+                return false;
             }
-        }
-    });
-    for (int index = 0; index < rows; ++index) {
-        if (later[size_t(index)]) {
+            numbers[size_t(index)] = numberIn(
+                r, column, [&] { return pieceOf(r.line(), column); }, readPlain);
+            return numbers[size_t(index)].has_value();
+        },
+        [&](int index) {
             const Row &r = row(index);
-            numbers[size_t(index)] = numberIn(r, column, [&] { return pieceOf(r.line(), column); });
-        }
-    }
+            numbers[size_t(index)] = numberIn(
+                r, column, [&] { return pieceOf(r.line(), column); }, gridtext::readNumberUtf8);
+        });
     return numbers;
 }
 
-std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &where) const
+std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &where,
+                                          const auto &read) const
 {
     if (!r.isWide()) {
         if (column >= r.cells) {
@@ -849,7 +837,7 @@ std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &
             return *number;
         }
         const Piece piece = where();
-        return gridtext::readNumberUtf8({r.bytes + piece.start, piece.end - piece.start});
+        return read(QByteArrayView(r.bytes + piece.start, piece.end - piece.start));
     }
     const CellValue v = valueOf(r, column);
     if (const double *number = std::get_if<double>(&v)) {
@@ -904,18 +892,21 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
         texts.resize(size_t(count) * longest);
         lengths.assign(size_t(count), 0);
         const char16_t separator = Culture::current().decimalSeparator().unicode();
-        runBlocks(count, blocksFor(count, parallelRows), [&](int, int first, int end) {
-            for (int i = first; i < end; ++i) {
+        // A text only the culture writes is left to store().
+        forEachShared(
+            count,
+            [&](int i) {
                 if (const double *number = std::get_if<double>(&values[size_t(i)])) {
                     char buffer[64];
                     const int length = gridtext::plainNumberUtf8(*number, separator, buffer);
-                    if (length <= longest) { // 0: the culture writes it, below
+                    if (length <= longest) {
                         std::memcpy(&texts[size_t(i) * longest], buffer, size_t(length));
                         lengths[size_t(i)] = qint8(length);
                     }
                 }
-            }
-        });
+                return true;
+            },
+            [](int) {});
     }
     std::vector<int> sorted; // the rows whose text changed
     sorted.reserve(rows.size());
@@ -1129,20 +1120,21 @@ std::vector<char> GridModel::rowsContaining(QStringView term) const
     const Term prepared(term, &counts);
     const int rows = rowCount();
     std::vector<char> found(static_cast<size_t>(rows));
-    // A long table by several threads, each a block of rows; the wide rows, whose numbers only
-    // the culture writes, are left to this thread.
-    std::vector<char> wide(static_cast<size_t>(rows));
-    runBlocks(rows, blocksFor(rows, parallelRows), [&](int, int first, int end) {
-        for (int r = first; r < end; ++r) {
-            wide[size_t(r)] = row(r).isWide();
-            found[size_t(r)] = !wide[size_t(r)] && find(r, prepared) >= 0;
-        }
-    });
-    for (int r = 0; r < rows; ++r) {
-        if (wide[size_t(r)]) {
-            found[size_t(r)] = find(r, prepared) >= 0;
-        }
-    }
+    // A long table by several threads; the wide rows, whose numbers only the culture writes,
+    // here.
+    const auto search = [&](int r) {
+        found[size_t(r)] = find(r, prepared) >= 0;
+    };
+    forEachShared(
+        rows,
+        [&](int r) {
+            if (row(r).isWide()) {
+                return false;
+            }
+            search(r);
+            return true;
+        },
+        search);
     return found;
 }
 

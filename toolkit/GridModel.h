@@ -71,10 +71,8 @@ public:
     // heights read them without decoding every cell.
     std::optional<QByteArrayView> narrowLine(int row) const;
     // A cell's bytes in a narrow row (empty for a cell without a value), nullopt for a wide row.
+    // It is found without the cursor of the cells located last: several threads may ask at once.
     std::optional<QByteArrayView> narrowCell(CellRef cell) const;
-    // The same, found without the cursor of the cells located last: several threads may ask at
-    // once (the cell must be in the table).
-    std::optional<QByteArrayView> narrowCellOf(CellRef cell) const;
     void appendFileForm(int row, QByteArray &out) const;
     int findInRow(int row, QStringView term) const;
     std::vector<char> rowsContaining(QStringView term) const;
@@ -119,8 +117,9 @@ private:
     void makeWide(Row &row);
     void prepareColumns(int needed);
     CellValue valueOf(const Row &row, int column) const;
-    // `where` gives the Piece of a text cell in a narrow row.
-    std::optional<double> numberIn(const Row &row, int column, const auto &where) const;
+    // `where` gives the Piece of a text cell in a narrow row, `read` reads its bytes.
+    std::optional<double> numberIn(const Row &row, int column, const auto &where,
+                                   const auto &read) const;
     QString narrowText(CellRef cell) const;         // a present cell of a narrow row
     QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
     // A cell of a narrow row's line: [start, end), its tab at end.
