@@ -1,14 +1,25 @@
 #!/bin/sh
-# Installs what building, running and testing Зоремка needs on Debian 12, from Debian's packages.
-# Only what is missing is installed; uses sudo when not run as root.
+# Installs what Зоремка needs on Debian 12, from Debian's packages: to build and run it, and with
+# --test also what its tests, benchmarks and fuzzing need. Only what is missing is installed; uses
+# sudo when not run as root.
 set -eu
 
-packages="build-essential cmake ninja-build pkg-config python3
+# Building and running.
+packages="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
-libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-fonts-liberation2 fonts-dejavu-core
-xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick file
+fonts-liberation2 fonts-dejavu-core"
+
+# Testing: the test frameworks, clang for fuzzing, a real X server, a private print queue and the
+# validators of the desktop files.
+test_packages="python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox imagemagick file
 cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils"
+
+case "${1:-}" in
+    --test) packages="$packages $test_packages" ;;
+    "") ;;
+    *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -6,7 +6,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --test
 
 echo "== build"
 "$here/scripts/build.sh" "$here/build-ci" -DZOREMKA_WERROR=ON
