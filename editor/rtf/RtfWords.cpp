@@ -129,7 +129,7 @@ Table makeTable()
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "
         "printim buptim fchars lchars pgptbl protusertbl wgrffmtfilter ftnsep ftnsepc ftncn "
         "aftnsep aftnsepc aftncn background falt panose fname nesttableprops picprop blipuid "
-        "bliptag passwordhash htmltag mhtmltag",
+        "passwordhash htmltag mhtmltag",
         Word::SkipDestination);
     return t;
 }
