@@ -555,7 +555,7 @@ bool Reader::destinationWord(Word word, bool ignorable)
     default:
         break;
     }
-    if (ignorable && nested) {
+    if (ignorable && nested && word == Word::Unknown) {
         // \* marks a destination that a reader which does not know it must skip.
         skipGroup();
         return true;

@@ -57,6 +57,9 @@ Table makeTable()
     add(t, "upr", Word::UnicodeAlternative);
     add(t, "ud", Word::UnicodeDestination);
 
+    // Some producers star the field result; it is the text the field shows.
+    add(t, "field fldrslt", Word::Group);
+
     add(t, "plain", Word::Plain);
     add(t, "b", Word::Toggle, of(Toggle::Bold));
     add(t, "i", Word::Toggle, of(Toggle::Italic));

@@ -9,6 +9,7 @@ namespace rtf::detail {
 // which code page, toggle, colour, alignment, indent, character or picture property it is.
 enum class Word : std::uint8_t {
     Unknown,
+    Group,           // a group read like the text around it: a field and its result
     SkipDestination, // a destination whose content is not document text
     Aside,           // headers and footers
     CodePage,        // \ansi \mac \pc \pca: value = code page

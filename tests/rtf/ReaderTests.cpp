@@ -79,6 +79,10 @@ const TextCase kTextCases[] = {
      fixture(
          R"({\rtf1 см. {\field{\*\fldinst HYPERLINK "http://example.org"}{\fldrslt ссылку}} здесь})"),
      QStringLiteral("см. ссылку здесь")},
+    {"StarredFieldResultKept",
+     fixture(R"({\rtf1 см. {\*\field{\*\fldinst HYPERLINK "http://example.org"})"
+             R"({\*\fldrslt {\ul ссылку}}} здесь})"),
+     QStringLiteral("см. ссылку здесь")},
     {"KnownAndStarredDestinationsSkipped",
      fixture(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Заголовок}}{\*\generator Кто-то;})"
              R"({\*\unknownthing {\nested text}}{\footnote сноска}видимый})"),
