@@ -417,8 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\\rtf1 {\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn "
                     "shapeType}{\\sv 75}}}\\picscalex100\\picscaley100\\picw106\\pich79"
                     "\\jpegblip\\bliptag1715174747{\\*\\blipuid 663b3e5b8e1f6c3d}"
-                        + hex(jpegBytes(kBlue)) + "}}{\\nonshppict{\\pict\\wmetafile8"
-                        "\\bliptag1715174747 0100090000}}}",
+                        + hex(jpegBytes(kBlue))
+                        + "}}{\\nonshppict{\\pict\\wmetafile8"
+                          "\\bliptag1715174747 0100090000}}}",
                     kBlue},
         PictureCase{"UndecodableShapePictureGivesWayToItsTwin",
                     "{\\rtf1 {\\*\\shppict{\\pict\\emfblip 0100000000}}{\\nonshppict{\\pict"
