@@ -1,10 +1,10 @@
 #include "editor/DocumentFile.h"
 
 #include "editor/rtf/Rtf.h"
+#include "toolkit/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
@@ -20,16 +20,7 @@ constexpr qint64 largestDocument = 256 * 1024 * 1024;
 
 bool writeDocument(const QTextDocument &document, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray data = rtf::write(document);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return toolkit::saveFile(path, rtf::write(document)).saved;
 }
 
 bool readDocument(const QString &path, QTextDocument &document, QString *error)

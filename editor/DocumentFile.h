@@ -1,8 +1,8 @@
 #pragma once
 
-// The editor's documents on disk: always Rich Text Format, whatever the file's name. Writing is
-// atomic, so a failed save leaves the old file as it was; reading leaves the document untouched
-// when the file cannot be read or is no RTF.
+// The editor's documents on disk: always Rich Text Format, whatever the file's name. Writing
+// goes through toolkit::saveFile, so a failed save leaves the old file as it was; reading leaves
+// the document untouched when the file cannot be read or is no RTF.
 
 #include <QString>
 

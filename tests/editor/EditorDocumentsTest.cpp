@@ -4,6 +4,8 @@
 
 #include "tests/editor/EditorFixture.h"
 
+#include "tests/support/SmallDisk.h"
+
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 
@@ -286,6 +288,66 @@ TEST_F(EditorDocuments, ClosingQuestionFailedSaveKeepsTheWindowAndTheText)
     EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(document().isModified());
+}
+
+// A letter saved earlier on a small real disk that then filled up.
+class FullDisk : public EditorDocuments
+{
+protected:
+    void SetUp() override
+    {
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.whyNot().toStdString();
+        }
+        setText(u"Старое письмо"_s);
+        saveAs(letter);
+        old = contentsOf(letter);
+        ASSERT_TRUE(old.startsWith("{\\rtf1"));
+        ts.dialogs.clearTranscript();
+    }
+
+    testing_support::SmallDisk disk;
+    const QString letter = disk.path(u"письмо.rtf"_s);
+    QByteArray old;
+};
+
+TEST_F(FullDisk, SaveSaysSoAndKeepsTheOldLetter)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 free;
+        QString text;
+    };
+    // The long text is written as some 12 000 bytes of RTF, each letter as \'xx.
+    const Case cases[] = {
+        {"no room at all, a short letter", 0, u"Новое письмо"_s},
+        {"8 KiB free, a long letter", 8192, QString(3000, u'ж')},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(disk.leaveFree(c.free)) << c.name;
+        setText(c.text);
+        saveAs(letter);
+        EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s}) << c.name;
+        EXPECT_EQ(contentsOf(letter), old) << c.name;
+        EXPECT_EQ(disk.files(), QStringList{u"письмо.rtf"_s}) << c.name;
+        ts.dialogs.clearTranscript();
+    }
+}
+
+TEST_F(FullDisk, ClosingQuestionKeepsTheWindowTheTextAndTheOldLetter)
+{
+    ASSERT_TRUE(disk.leaveFree(0));
+    type(u"Новое письмо, которое нельзя потерять"_s);
+    ts.dialogs.answer(Answer::Yes).chooseFile(letter);
+
+    EXPECT_FALSE(closeWindow());
+
+    EXPECT_EQ(ts.dialogs.plainMessages(), QStringList{u"Ошибка сохранения файла"_s});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(document().isModified());
+    EXPECT_TRUE(document().toPlainText().endsWith(u"которое нельзя потерять"_s));
+    EXPECT_EQ(contentsOf(letter), old);
 }
 
 TEST_F(EditorDocuments, ClosingQuestionNoClosesAndLeavesTheClipboard)
