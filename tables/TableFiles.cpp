@@ -1,6 +1,6 @@
 // Table files: the open and save commands, the write the save questions use, and the questions.
-// Saves are atomic (QSaveFile): a failed or interrupted save leaves the old file as it was. A
-// file that cannot be read changes nothing in the table.
+// Saves go through toolkit::saveFile: a failed or interrupted save leaves the old file as it
+// was. A file that cannot be read changes nothing in the table.
 
 #include "tables/TableCommands.h"
 
@@ -10,13 +10,13 @@
 #include "toolkit/Form.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Navigation.h"
+#include "toolkit/SaveFile.h"
 #include "toolkit/Services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -45,38 +45,17 @@ QString readFailure(const QString &path, const QFile &file)
     return u"ошибка чтения"_s;
 }
 
-// Why a file cannot be written, in words for the user.
-QString writeFailure(const QString &path, const QSaveFile &file)
-{
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (info.isDir()) {
-        return u"это папка, а не файл"_s;
-    }
-    if (!folder.isDir()) {
-        return u"папка «%1» не найдена"_s.arg(nativePath(folder.absoluteFilePath()));
-    }
-    if (!folder.isWritable() || (info.exists() && !info.isWritable())
-        || file.error() == QFileDevice::PermissionsError) {
-        return u"нет прав на запись"_s;
-    }
-    return u"данные не записаны (возможно, диск переполнен)"_s;
-}
-
 } // namespace
 
 bool TableCommands::writeTableFile(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count: through the
-    // buffer, commit() reports success for a file cut short.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && writeTable(*m_settings.grid, file) && file.commit();
-    if (!written && error) {
+    const toolkit::SaveResult saved = toolkit::saveFile(
+        path, [this](QIODevice &file) { return writeTable(*m_settings.grid, file); });
+    if (!saved && error) {
         *error = u"Не удалось сохранить файл «%1»: %2. Таблица не сохранена."_s.arg(
-            nativePath(path), writeFailure(path, file));
+            nativePath(path), saved.reason);
     }
-    return written;
+    return saved.saved;
 }
 
 bool TableCommands::readTableFile(const QString &path)

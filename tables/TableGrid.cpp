@@ -1,6 +1,7 @@
 #include "tables/TableGrid.h"
 
 #include "toolkit/Grid.h"
+#include "toolkit/SaveFile.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,7 +17,7 @@ bool writeTable(const Grid &grid, QIODevice &device)
     QByteArray bytes;
     bytes.reserve(chunk + (chunk >> 2));
     const auto flush = [&] {
-        const bool written = device.write(bytes) == bytes.size();
+        const bool written = toolkit::writeAll(device, bytes);
         bytes.clear(); // keeps the capacity
         return written;
     };

@@ -3,6 +3,8 @@
 
 #include "tests/budget/BudgetTestWindow.h"
 
+#include "tests/support/SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -167,6 +169,27 @@ TEST_F(BudgetFilesTest, AFailedSaveNamesTheFileAndLeavesTheOldOneIntact)
     EXPECT_EQ(contents(path(u"keep.txt"_s)), "old"_ba);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"keep.txt"_s});
     EXPECT_FALSE(QFile::exists(path(u"missing"_s)));
+}
+
+TEST_F(BudgetFilesTest, ASaveOntoARealFullDiskSaysSoAndLeavesTheOldFile)
+{
+    testing_support::SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    }
+    const QString file = disk.path(u"бюджет.txt"_s);
+    write(file, twoRowFile);
+    fillTwoRows();
+    fill({{u"21.12.2024"_s, u"сыр"_s, u"500"_s, u"1"_s}});
+    ASSERT_TRUE(disk.leaveFree(0));
+
+    save(file);
+
+    EXPECT_EQ(t.dialogs.plainMessages(),
+              QStringList{u"Не удалось сохранить файл «%1»: данные не записаны (возможно, диск "
+                          "переполнен). Таблица не сохранена."_s.arg(file)});
+    EXPECT_EQ(contents(file), twoRowFile);
+    EXPECT_EQ(disk.files(), QStringList{u"бюджет.txt"_s});
 }
 
 TEST_F(BudgetFilesTest, FilesThatCannotBeReadChangeNothing)
