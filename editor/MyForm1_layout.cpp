@@ -244,27 +244,28 @@ void MyForm1::buildContextMenu()
 void MyForm1::buildMenuBarRow()
 {
     // The find box, the date picker and their buttons stand in the menu bar's row, in front of
-    // it, right of the menu titles.
-    button1 = new QPushButton(u"Найти:"_s, menuStrip1);
+    // it, right of the menu titles. They belong to the window, not to the bar, which lays them
+    // over (at 0, 0 of the window): a screen reader finds nothing but menu titles inside a
+    // menu bar.
+    button1 = new QPushButton(u"Найти:"_s, this);
     button1->setObjectName(u"button1"_s);
     button1->setFont(makeFont(u"Microsoft Sans Serif"_s, 10.8, true));
     button1->setStyleSheet(buttonColours());
     button1->setGeometry(scaled(591, 0, 86, 38));
 
-    textBox1 = new QLineEdit(menuStrip1);
+    textBox1 = new QLineEdit(this);
     textBox1->setObjectName(u"textBox1"_s);
     textBox1->setFont(makeFont(u"Microsoft Sans Serif"_s, 11.26957));
     textBox1->setGeometry(scaled(684, 6, 247, 29));
     textBox1->setFocusPolicy(Qt::ClickFocus);
 
-    button3 = new QPushButton(u"Дата:"_s, menuStrip1);
+    button3 = new QPushButton(u"Дата:"_s, this);
     button3->setObjectName(u"button3"_s);
-    button3->setFont(font()); // the window's, which the menu bar would not pass on
     button3->setStyleSheet(buttonColours());
     button3->setGeometry(scaled(994, 5, 75, 33));
 
     dateTimePicker1
-        = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Long, menuStrip1);
+        = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Long, this);
     dateTimePicker1->setObjectName(u"dateTimePicker1"_s);
     dateTimePicker1->setFont(makeFont(u"Tahoma"_s, 11.89565, true));
     dateTimePicker1->setCalendarPopup(true);

@@ -1,11 +1,12 @@
 // The editor window's make-up: its title, its menus with their entries in order, the context
-// menu shared by the window and the text area, the controls in the menu bar's row, and the
-// entries that open a submenu and are commands of their own.
+// menu shared by the window and the text area, the controls in the menu bar's row as a screen
+// reader reaches them, and the entries that open a submenu and are commands of their own.
 
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/RichTextArea.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -93,7 +94,50 @@ TEST_F(EditorLayout, MenusHoldTheirEntriesInOrder)
     }
 }
 
-TEST_F(EditorLayout, TheMenuBarsRowHoldsTheFindBoxAndTheDatePicker)
+// Every accessible object under `node`, as a screen reader walks the tree from the window down:
+// "role|name|value" for each.
+void walkAccessible(QAccessibleInterface *node, int depth, QStringList &found)
+{
+    if (!node || !node->isValid() || depth > 32) {
+        return;
+    }
+    found << QString::number(node->role()) + u'|' + node->text(QAccessible::Name) + u'|'
+            + node->text(QAccessible::Value);
+    for (int i = 0; i < node->childCount(); ++i) {
+        walkAccessible(node->child(i), depth + 1, found);
+    }
+}
+
+QStringList accessibleTree(QObject *window)
+{
+    QStringList found;
+    walkAccessible(QAccessible::queryAccessibleInterface(window), 0, found);
+    return found;
+}
+
+QString node(QAccessible::Role role, const QString &name, const QString &value = {})
+{
+    return QString::number(role) + u'|' + name + u'|' + value;
+}
+
+TEST_F(EditorLayout, AScreenReaderReachesTheMenusTheFindBoxAndTheDatePicker)
+{
+    const QStringList tree = accessibleTree(window.get());
+    const QString wanted[] = {
+        node(QAccessible::MenuItem, u"Файл"_s),
+        node(QAccessible::MenuItem, u"Редактировать"_s),
+        node(QAccessible::MenuItem, u"Дополнительно"_s),
+        node(QAccessible::Button, u"Найти:"_s),
+        node(QAccessible::EditableText, u"Найти:"_s),
+        node(QAccessible::Button, u"Дата:"_s),
+        node(QAccessible::SpinBox, u"Дата:"_s, u"19 декабря 2024 г."_s),
+    };
+    for (const QString &control : wanted) {
+        EXPECT_TRUE(tree.contains(control)) << control.toStdString();
+    }
+}
+
+TEST_F(EditorLayout, TheFindBoxAndTheDatePickerStandInTheMenuBarsRow)
 {
     const auto *bar = window->findChild<QMenuBar *>(u"menuStrip1"_s);
     EXPECT_EQ(window->findChild<QPushButton *>(u"button1"_s)->text(), u"Найти:"_s);
@@ -101,11 +145,20 @@ TEST_F(EditorLayout, TheMenuBarsRowHoldsTheFindBoxAndTheDatePicker)
     const auto *picker = window->findChild<toolkit::DateTimePicker *>(u"dateTimePicker1"_s);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->text(), u"19 декабря 2024 г."_s) << "today, in the long format";
+    const QRect row(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+    int left = 0;
     for (const char *name : {"button1", "textBox1", "button3", "dateTimePicker1"}) {
         const QWidget *control = window->findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control->parentWidget(), bar) << name;
         EXPECT_TRUE(control->isVisible()) << name;
+        const QRect place(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(row.contains(place)) << name;
+        EXPECT_GE(place.left(), left) << name << ": left to right, none over another";
+        left = place.right();
+        // In front of the bar: a click on it reaches the control, not the bar.
+        EXPECT_EQ(window->childAt(window->mapFromGlobal(control->mapToGlobal(QPoint(3, 3)))),
+                  control->childAt(3, 3) ? control->childAt(3, 3) : control)
+            << name;
     }
     EXPECT_EQ(window->findChild<QLineEdit *>(u"textBox1"_s)->focusPolicy(), Qt::ClickFocus);
 }
