@@ -76,8 +76,41 @@ RichTextArea::RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent)
 void RichTextArea::setFindHighlights(const QList<QTextCursor> &ranges, const QColor &colour)
 {
     m_highlights = ranges;
+    m_highlightLengths.clear();
+    m_highlightLengths.reserve(ranges.size());
+    for (QTextCursor &range : m_highlights) {
+        // Text typed just after a match goes after the highlight's end, not into it; text typed
+        // just before it moves the whole highlight on, as a cursor's anchor does anyway.
+        range.setKeepPositionOnInsert(true);
+        m_highlightLengths.append(range.selectionEnd() - range.selectionStart());
+    }
     m_highlightColour = colour;
+    disconnect(m_watchedDocument);
+    if (!m_highlights.isEmpty()) {
+        m_watchedDocument = connect(
+            document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { dropEditedHighlights(position, added); });
+    }
     showHighlightsInView();
+}
+
+void RichTextArea::dropEditedHighlights(int position, int added)
+{
+    // Only the highlights that touch the changed text can have changed; the list is in document
+    // order. A highlight whose match was edited no longer spans its length, forwards.
+    auto at = std::lower_bound(
+        m_highlights.cbegin(), m_highlights.cend(), position,
+        [](const QTextCursor &range, int changed) { return range.selectionEnd() < changed; });
+    qsizetype i = at - m_highlights.cbegin();
+    while (i < m_highlights.size() && m_highlights[i].selectionStart() <= position + added) {
+        const QTextCursor &range = m_highlights[i];
+        if (range.position() - range.anchor() == m_highlightLengths[i]) {
+            ++i;
+        } else {
+            m_highlights.removeAt(i);
+            m_highlightLengths.removeAt(i);
+        }
+    }
 }
 
 void RichTextArea::showHighlightsInView()

@@ -10,7 +10,8 @@
 // history and its modified mark stay as they were. They are kept as cursors, which follow the
 // user's edits, and only those in view are handed to Qt as extra selections: Qt measures every
 // extra selection it is given, and on a long text with thousands of matches that means shaping
-// every matched paragraph again.
+// every matched paragraph again. A highlight covers its match and nothing else: text typed at
+// either end of it stays outside, and an edit inside the match removes its highlight.
 
 #include <QList>
 #include <QTextCursor>
@@ -64,12 +65,15 @@ protected:
 private:
     QString newPictureName();
     void showHighlightsInView();
+    void dropEditedHighlights(int position, int added);
 
     toolkit::Clipboard &m_clipboard;
     QMenu *m_contextMenu = nullptr;
     int m_pictureCount = 0;
     QList<QTextCursor> m_highlights;
+    QList<int> m_highlightLengths; // each match's length, to tell an edited match
     QColor m_highlightColour;
+    QMetaObject::Connection m_watchedDocument;
 };
 
 // Reads a JPEG, BMP or PNG picture, recognised by its content; null for anything else.

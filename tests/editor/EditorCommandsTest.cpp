@@ -6,8 +6,10 @@
 
 #include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/Keys.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -313,6 +315,95 @@ TEST_F(EditorCommands, HighlightsFollowEdits)
     select(0, 0);
     testing_support::typeText(&area(), u"ещё "_s);
     EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{9, 3}, {18, 3}}));
+}
+
+// What the user does after a find, through the focused text area, and the highlights shown then.
+struct EditAfterFind
+{
+    const char *name;
+    const char *text;
+    int caret;         // where the caret is put before typing; -1: Ctrl+End, as a person goes there
+    const char *typed; // "\b" is Backspace, "\x7f" Delete
+    const char *expected;
+    QList<std::pair<int, int>> shown;
+};
+
+void PrintTo(const EditAfterFind &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HighlightsAfterEdits : public EditorCommands,
+                             public testing::WithParamInterface<EditAfterFind>
+{ };
+
+TEST_P(HighlightsAfterEdits, CoverTheMatchesOnly)
+{
+    const EditAfterFind &c = GetParam();
+    setText(QString::fromUtf8(c.text));
+    find(u"cat"_s);
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    area().setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, &area());
+    if (c.caret < 0) {
+        testing_support::pressKey(focused, Qt::Key_End, Qt::ControlModifier);
+    } else {
+        select(c.caret, c.caret);
+    }
+    for (const QChar ch : QString::fromUtf8(c.typed)) {
+        if (ch == u'\b') {
+            testing_support::pressKey(focused, Qt::Key_Backspace);
+        } else if (ch == u'\x7f') {
+            testing_support::pressKey(focused, Qt::Key_Delete);
+        } else {
+            testing_support::typeText(focused, ch);
+        }
+    }
+
+    ASSERT_EQ(document().toPlainText(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(highlights(), c.shown);
+    EXPECT_EQ(backgrounds(), QList<QColor>(document().characterCount() - 1, QColor()))
+        << "the highlights are shown over the text, never written into it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HighlightsAfterEdits,
+    testing::Values(
+        EditAfterFind{
+            "typedAfterTheLastMatch", "one cat", -1, " and a dog", "one cat and a dog", {{4, 3}}},
+        EditAfterFind{"typedRightAfterAMatchMidText",
+                      "one cat, two cats",
+                      7,
+                      " and a dog",
+                      "one cat and a dog, two cats",
+                      {{4, 3}, {23, 3}}},
+        EditAfterFind{"typedRightBeforeAMatch", "one cat", 4, "big ", "one big cat", {{8, 3}}},
+        EditAfterFind{"typedInsideAMatch", "cat and cat", 1, "o", "coat and cat", {{9, 3}}},
+        EditAfterFind{"deletedInsideAMatch", "cat and cat", 10, "\b", "cat and ct", {{0, 3}}},
+        EditAfterFind{"deletedAndRetypedInsideAMatch", "one cat", 6, "\ba", "one cat", {}},
+        EditAfterFind{"deletedNextToAMatch", "one cat!", 7, "\x7f", "one cat", {{4, 3}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorCommands, ADateStampAfterTheLastMatchStaysOutsideItsHighlight)
+{
+    setText(u"one cat"_s);
+    find(u"cat"_s);
+    click(u"button3"_s);
+    EXPECT_EQ(document().toPlainText(), u"one catДата: 19 декабря 2024 г."_s);
+    EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{4, 3}}));
+}
+
+TEST_F(EditorCommands, TypingOverTheSelectedLastMatchRemovesItsHighlight)
+{
+    setText(u"cat and cat"_s);
+    find(u"cat"_s);
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    area().setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &area());
+    testing_support::typeText(QApplication::focusWidget(), u"dog"_s);
+    EXPECT_EQ(document().toPlainText(), u"cat and dog"_s);
+    EXPECT_EQ(highlights(), (QList<std::pair<int, int>>{{0, 3}}));
 }
 
 TEST_F(EditorCommands, DateStampAppendsInTheAreasOwnFormatAndKeepsTheRest)
