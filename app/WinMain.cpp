@@ -6,6 +6,7 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Navigation.h"
 #include "toolkit/Printing.h"
 #include "toolkit/Services.h"
@@ -37,6 +38,7 @@ int WinMain(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.zoremka.Zoremka"));
     QTranslator translator;
     loadQtTranslations(app, translator);
+    toolkit::useFontStandIns();
 
     toolkit::Application::EnableVisualStyles();
     toolkit::Application::SetCompatibleTextRenderingDefault(false);

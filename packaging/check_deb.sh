@@ -36,7 +36,7 @@ for size in "$@"; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6printsupport6 libicu72 qt6-translations-l10n \
-    fonts-liberation2 fonts-dejavu-core; do
+    fonts-liberation fonts-liberation2 fonts-dejavu-core; do
     case ", $depends," in
     *", $package"[\ ,]*) ;;
     *)

@@ -7,7 +7,7 @@ set -eu
 # Building and running.
 packages="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
-fonts-liberation2 fonts-dejavu-core"
+fonts-liberation fonts-liberation2 fonts-dejavu-core"
 
 # Testing: the test frameworks, clang for fuzzing, a real X server, a private print queue and the
 # validators of the desktop files.

@@ -1,7 +1,9 @@
 // The main of every test binary: a real QApplication on the offscreen platform (also when
-// gtest_discover_tests runs the binary at build time) under the Russian culture.
+// gtest_discover_tests runs the binary at build time) under the Russian culture, with the fonts
+// the program draws its windows with.
 
 #include "toolkit/Culture.h"
+#include "toolkit/Fonts.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -16,6 +18,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     toolkit::Culture::setCurrent(QStringLiteral("ru_RU"));
     QApplication app(argc, argv);
+    toolkit::useFontStandIns();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
