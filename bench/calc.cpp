@@ -45,7 +45,11 @@ public:
     {
         return toolkit::PrintResult::Cancelled;
     }
-    void preview(const toolkit::PrintDocument &) override { }
+    toolkit::PrintResult preview(const toolkit::PrintDocument &) override
+    {
+        return toolkit::PrintResult::Cancelled;
+    }
+    bool hasPrinter() const override { return false; }
 };
 
 // Cell texts: a number with a decimal comma in every third column, words elsewhere.

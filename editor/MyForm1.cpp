@@ -294,8 +294,8 @@ void MyForm1::previewThenPrint()
 {
     // The preview is modal and opens at once: its load event comes first.
     printPreviewDialog1_Load();
-    m_services.printing.preview(printDocument1);
-    if (m_services.printing.printDirect(printDocument1) == toolkit::PrintResult::Failed) {
+    if (toolkit::previewThenPrint(m_services.printing, printDocument1)
+        == toolkit::PrintResult::Failed) {
         startLine = 0;
         startChar = 0;
         m_services.dialogs.message(

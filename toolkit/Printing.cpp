@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -201,9 +202,7 @@ private:
 
 PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOptions &options)
 {
-    if (!printerInstalled()) {
-        return PrintResult::Failed;
-    }
+    // No printer is no reason to refuse: the dialog offers a PDF file.
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, document, m_printerName);
     QWidget *parent = QtDialogs::owner();
@@ -216,15 +215,20 @@ PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOp
         return PrintResult::Cancelled;
     }
     // The chosen printer applies from now on; the page choices do not: every page is printed.
-    m_printerName = printer.printerName();
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        m_printerName = printer.printerName();
+    }
     printer.setPrintRange(QPrinter::AllPages);
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        return PrintResult::Failed; // neither a printer nor a file
+    }
     return renderOn(printer, document);
 }
 
 PrintResult QtPrinting::printDirect(const PrintDocument &document)
 {
-    if (!printerInstalled()) {
-        return PrintResult::Failed;
+    if (!hasPrinter()) {
+        return print(document, {});
     }
     QString name = m_printerName;
     if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name)) {
@@ -241,18 +245,42 @@ PrintResult QtPrinting::printDirect(const PrintDocument &document)
     return renderOn(printer, document);
 }
 
-void QtPrinting::preview(const PrintDocument &document)
+PrintResult QtPrinting::preview(const PrintDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, document, m_printerName);
     QWidget *parent = QtDialogs::owner();
     QPrintPreviewDialog dialog(&printer, parent);
     // Each rendering (on opening, after a page set-up change, for the dialog's own print button)
-    // runs the whole document from its first page.
+    // runs the whole document from its first page. Only the print button's rendering goes
+    // anywhere but the preview's own pictures.
+    PrintResult printed = PrintResult::Cancelled;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter *target) { renderOn(*target, document); });
+                     [&document, &printed](QPrinter *target) {
+                         const bool onPaper = target->paintEngine()
+                             && target->paintEngine()->type() != QPaintEngine::Picture;
+                         const PrintResult result = renderOn(*target, document);
+                         if (onPaper) {
+                             printed = result;
+                         }
+                     });
     QtDialogs::placeAbove(&dialog, parent);
     dialog.exec();
+    return printed;
+}
+
+bool QtPrinting::hasPrinter() const
+{
+    return printerInstalled();
+}
+
+PrintResult previewThenPrint(Printing &printing, const PrintDocument &document)
+{
+    const PrintResult previewed = printing.preview(document);
+    if (previewed != PrintResult::Cancelled && !printing.hasPrinter()) {
+        return previewed;
+    }
+    return printing.printDirect(document);
 }
 
 bool printToPdf(const PrintDocument &document, const QString &path)
@@ -302,6 +330,9 @@ PrintResult RecordingPrinting::print(const PrintDocument &document,
 
 PrintResult RecordingPrinting::printDirect(const PrintDocument &document)
 {
+    if (!printerInstalled) {
+        return print(document, {});
+    }
     if (nextAnswer == PrintResult::Failed) {
         return PrintResult::Failed;
     }
@@ -309,10 +340,14 @@ PrintResult RecordingPrinting::printDirect(const PrintDocument &document)
     return PrintResult::Printed;
 }
 
-void RecordingPrinting::preview(const PrintDocument &document)
+PrintResult RecordingPrinting::preview(const PrintDocument &document)
 {
     ++previews;
     render(document);
+    if (previewAnswer == PrintResult::Printed) {
+        render(document);
+    }
+    return previewAnswer;
 }
 
 void RecordingPrinting::render(const PrintDocument &document)

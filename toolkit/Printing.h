@@ -57,24 +57,33 @@ class Printing
 {
 public:
     virtual ~Printing() = default;
-    // Shows the print dialog; on OK prints every page. Failed when no printer can take the job.
+    // Shows the print dialog, which offers a PDF file whether or not a printer is installed; on
+    // OK prints every page. Failed when the chosen printer or file cannot take the job.
     virtual PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) = 0;
-    // Prints without a dialog, on the printer chosen last (or the default one).
+    // Prints without a dialog, on the printer chosen last (or the default one). With no printer
+    // installed there is nothing to print on without asking: the print dialog opens instead.
     virtual PrintResult printDirect(const PrintDocument &document) = 0;
-    // The print preview dialog; returns when the user closes it.
-    virtual void preview(const PrintDocument &document) = 0;
+    // The print preview dialog; returns when the user closes it: Printed when the user printed
+    // from it (its own print button), Failed when that print failed, Cancelled otherwise.
+    virtual PrintResult preview(const PrintDocument &document) = 0;
+    // Whether the system has a printer queue at all.
+    virtual bool hasPrinter() const = 0;
 };
 
+// The preview, then the print when it closes. With no printer installed, a preview the user
+// already printed from (into a PDF file) is the whole job.
+PrintResult previewThenPrint(Printing &printing, const PrintDocument &document);
+
 // Paper, PDF and preview through QPrinter: A4 with 1-inch margins in the document's orientation
-// unless the print dialog chose otherwise. A print job with no printer installed is Failed (Qt
-// would otherwise write an unnamed PDF without a word), and so is one whose painting could not
-// start.
+// unless the print dialog chose otherwise. A job that could not start painting, or one on no
+// printer and into no file, is Failed (Qt would otherwise write an unnamed PDF without a word).
 class QtPrinting final : public Printing
 {
 public:
     PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
     PrintResult printDirect(const PrintDocument &document) override;
-    void preview(const PrintDocument &document) override;
+    PrintResult preview(const PrintDocument &document) override;
+    bool hasPrinter() const override;
 
 private:
     QString m_printerName; // chosen in the last print dialog
@@ -110,11 +119,16 @@ class RecordingPrinting final : public Printing
 public:
     PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
     PrintResult printDirect(const PrintDocument &document) override;
-    void preview(const PrintDocument &document) override;
+    PrintResult preview(const PrintDocument &document) override;
+    bool hasPrinter() const override { return printerInstalled; }
 
-    // What the print dialog answers: Printed (OK), Cancelled, or Failed (no printer). printDirect
-    // fails when it is Failed and prints otherwise.
+    // What the print dialog answers: Printed (OK), Cancelled, or Failed (the print failed).
+    // printDirect fails when it is Failed and prints otherwise; with no printer installed it
+    // shows the print dialog.
     PrintResult nextAnswer = PrintResult::Printed;
+    bool printerInstalled = true;
+    // What the preview answers: Printed when the user prints from it (a second run).
+    PrintResult previewAnswer = PrintResult::Cancelled;
     std::vector<RecordedPage> pages; // of the last run
     int printDialogs = 0;
     int previews = 0;

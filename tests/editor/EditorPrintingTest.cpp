@@ -1,9 +1,13 @@
 // "Печать" through the real window: the preview, then the print, both through the page routine
 // with the program-wide print position; the empty-document message; a printer that cannot
-// start; and a document that printing leaves alone.
+// start; a machine without a printer; and a document that printing leaves alone.
 
 #include "tests/editor/EditorFixture.h"
 
+#include "tests/support/NoPrinter.h"
+#include "tests/toolkit/ModalScript.h"
+
+#include <QPrintPreviewDialog>
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +125,65 @@ TEST_F(EditorPrinting, APrintThatCannotStartSaysSoAndResetsThePosition)
     EXPECT_TRUE(ts.dialogs.plainMessages()[0].contains(u"принтер"_s));
     EXPECT_EQ(MyForm1::startLine, 0);
     EXPECT_EQ(MyForm1::startChar, 0);
+}
+
+// No printer installed: a preview the user printed from (into a PDF file) is the whole job;
+// closed without printing, the print that follows asks where to, through the print dialog.
+TEST_F(EditorPrinting, WithoutAPrinterThePreviewsOwnPrintIsTheWholeJob)
+{
+    setText(numberedLines(3));
+    ts.printing.printerInstalled = false;
+    ts.printing.previewAnswer = toolkit::PrintResult::Printed;
+    print();
+    EXPECT_EQ(ts.printing.previews, 1);
+    EXPECT_EQ(ts.printing.printDialogs, 0);
+    EXPECT_EQ(ts.printing.runs, 2) << "the preview and its print";
+    EXPECT_TRUE(ts.dialogs.transcript().empty()) << "no message about a printer";
+}
+
+TEST_F(EditorPrinting, WithoutAPrinterAClosedPreviewOffersThePrintDialog)
+{
+    setText(numberedLines(3));
+    ts.printing.printerInstalled = false;
+    for (const auto answer : {toolkit::PrintResult::Cancelled, toolkit::PrintResult::Printed}) {
+        ts.printing.nextAnswer = answer;
+        print();
+        EXPECT_TRUE(ts.dialogs.transcript().empty()) << "no message about a printer";
+    }
+    EXPECT_EQ(ts.printing.printDialogs, 2);
+    ts.printing.nextAnswer = toolkit::PrintResult::Failed;
+    print();
+    EXPECT_EQ(ts.dialogs.plainMessages().size(), 1) << "the print failed";
+}
+
+// The real preview and print dialog with no print server at all: the preview's print button,
+// "Print to File (PDF)", and the file holds the text; no word about a missing printer.
+TEST(EditorWithoutPrinter, PrintingFromThePreviewIntoAPdfSaysNothing)
+{
+    testing_support::withoutPrintServer();
+    testing_support::TestServices t;
+    toolkit::QtPrinting printing;
+    toolkit::Services services{t.dialogs, t.clipboard, printing, t.clock, {}};
+    MyForm1 window(services);
+    window.show();
+    window.findChild<QTextEdit *>(u"richTextBox1"_s)->setPlainText(u"Строка"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"заметка.pdf"_s);
+    testing_support::ModalScript script;
+    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+        const QList<QAction *> actions = dialog->findChildren<QAction *>();
+        const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->text().contains(u"Print"_s) || action->text().contains(u"Печать"_s);
+        });
+        ASSERT_NE(print, actions.end());
+        (*print)->trigger();
+    });
+    script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
+    window.findChild<QAction *>(u"печатьToolStripMenuItem"_s)->trigger();
+    EXPECT_EQ(testing_support::pdfPages(path), 1);
+    EXPECT_TRUE(t.dialogs.transcript().empty()) << "no message about a printer";
+    MyForm1::startLine = 0;
+    MyForm1::startChar = 0;
 }
 
 } // namespace

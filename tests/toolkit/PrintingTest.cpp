@@ -1,13 +1,17 @@
 // Printing: the page routine runs once per page on surfaces measured in hundredths of an inch
 // with the origin at the margins — recorded for tests, painted into a real PDF and into page
-// pictures — and printing without a printer fails instead of writing a stray file.
+// pictures — and printing without a printer goes into a PDF file the user names instead of
+// failing before any dialog, or writing a stray file.
 
 #include "toolkit/Printing.h"
 
+#include "tests/support/NoPrinter.h"
 #include "tests/support/TestServices.h"
 #include "tests/toolkit/ModalScript.h"
 
+#include <QAction>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
@@ -294,17 +298,82 @@ TEST(PagePainting, everyPageIsAPictureInTheDocumentsOrientation)
     EXPECT_GT(pages[0].width(), pages[0].height());
 }
 
-TEST(QtPrinting, withoutAPrinterPrintingFailsAndShowsNoDialog)
+// No printer queue: the dialog still opens and offers a PDF file, which gets every page; a job
+// that can go nowhere fails.
+TEST(QtPrinting, withoutAPrinterTheDialogPrintsIntoAPdfFile)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
-        GTEST_SKIP() << "a printer is installed";
-    }
+    testing_support::withoutPrintServer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"таблица.pdf"_s);
+    QtPrinting printing;
+    EXPECT_FALSE(printing.hasPrinter());
+    RowsDocument rows(100, false);
+    ModalScript script;
+    script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
+    EXPECT_EQ(printing.print(rows.document, {true, true, true}), PrintResult::Printed);
+    EXPECT_EQ(testing_support::pdfPages(path), 3);
+    EXPECT_EQ(rows.pageCalls, 3);
+}
+
+TEST(QtPrinting, withoutAPrinterThePrintAfterThePreviewAsksWhereTo)
+{
+    testing_support::withoutPrintServer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"direct.pdf"_s);
+    QtPrinting printing;
+    RowsDocument rows(30, false);
+    ModalScript script;
+    script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
+    EXPECT_EQ(printing.printDirect(rows.document), PrintResult::Printed);
+    EXPECT_EQ(testing_support::pdfPages(path), 1);
+}
+
+TEST(QtPrinting, aFileThatCannotBeWrittenFailsAfterTheDialog)
+{
+    testing_support::withoutPrintServer();
     QtPrinting printing;
     RowsDocument rows(3, false);
-    ModalScript script; // no dialog expected
+    ModalScript script;
+    script.then([&](QWidget *modal) {
+        testing_support::printIntoPdf(modal, u"/nonexistent-folder/x.pdf"_s);
+    });
     EXPECT_EQ(printing.print(rows.document, {}), PrintResult::Failed);
-    EXPECT_EQ(printing.printDirect(rows.document), PrintResult::Failed);
     EXPECT_EQ(rows.pageCalls, 0);
+}
+
+TEST(QtPrinting, aCancelledDialogPrintsNothing)
+{
+    testing_support::withoutPrintServer();
+    QtPrinting printing;
+    RowsDocument rows(3, false);
+    ModalScript script;
+    script.then<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+    EXPECT_EQ(printing.print(rows.document, {}), PrintResult::Cancelled);
+    EXPECT_EQ(rows.pageCalls, 0);
+}
+
+// The preview's own print button: its print dialog writes the PDF and the preview says so, so
+// that no second job follows when there is no printer.
+TEST(QtPrinting, printingFromThePreviewIntoAPdfIsTheWholeJobWithoutAPrinter)
+{
+    testing_support::withoutPrintServer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"из просмотра.pdf"_s);
+    QtPrinting printing;
+    RowsDocument rows(100, false);
+    ModalScript script;
+    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
+        const QList<QAction *> actions = dialog->findChildren<QAction *>();
+        const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->icon().name() == u"document-print"_s
+                || action->text().contains(u"Print"_s);
+        });
+        ASSERT_NE(print, actions.end());
+        (*print)->trigger();
+    });
+    script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
+    EXPECT_EQ(previewThenPrint(printing, rows.document), PrintResult::Printed);
+    EXPECT_EQ(testing_support::pdfPages(path), 3);
 }
 
 TEST(QtPrinting, previewRendersEveryPage)
