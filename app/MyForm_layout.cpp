@@ -64,9 +64,11 @@ void MyForm::InitializeComponent()
     menuStrip1->setFixedHeight(sy(40));
     menuStrip1->setStyleSheet(
         u"QMenuBar { background: DodgerBlue; padding: %1px 0px %2px %3px; }"
-        "QMenuBar::item { color: white; background: transparent; }"_s.arg(sy(3))
+        // White on DodgerBlue reads at 3.2 : 1 only: the title carries the buttons' blue.
+        "QMenuBar::item { color: white; background: %4; }"_s.arg(sy(3))
             .arg(sy(3))
-            .arg(sx(14)));
+            .arg(sx(14))
+            .arg(hotTrack.name()));
     файлToolStripMenuItem = menuStrip1->addMenu(u"Файл"_s);
     файлToolStripMenuItem->setObjectName(u"файлToolStripMenuItem"_s);
     QFont menuFont(u"Segoe UI"_s);

@@ -37,7 +37,10 @@ QColor systemColor(QPalette::ColorRole role)
     return QPalette().color(QPalette::Active, role);
 }
 
-const QString popupButtonStyle = u"QPushButton { background: LightSkyBlue; border: 1px solid "
+// Where the design gives a background, the text colour that goes with it is given too: a dark
+// desktop theme would write its own light text on it.
+const QString popupButtonStyle = u"QPushButton { background: LightSkyBlue; color: black; "
+                                 "border: 1px solid "
                                  "#7a9bb0; } QPushButton:hover { border: 1px solid black; } "
                                  "QPushButton:pressed { background: #a9d4ee; }"_s;
 
@@ -189,7 +192,8 @@ void MyForm2::InitializeComponent()
 
     button2 = new QPushButton(u"Итоговая сумма:"_s, this);
     place(button2, "button2", 12, 54, 201, 37);
-    button2->setStyleSheet(u"QPushButton { background: MediumBlue; color: PapayaWhip; }"_s);
+    button2->setStyleSheet(u"QPushButton { background: MediumBlue; color: PapayaWhip; "
+                           "border: 1px solid navy; padding: 2px; }"_s);
 
     textBox4 = new QPlainTextEdit(this);
     place(textBox4, "textBox4", 880, 2, 140, 35);
@@ -217,23 +221,23 @@ void MyForm2::InitializeComponent()
     textBox3 = new QLineEdit(this);
     place(textBox3, "textBox3", 829, 56, 161, 33);
     textBox3->setFont(makeFont(u"Microsoft Sans Serif"_s, 13.77391, true));
-    textBox3->setStyleSheet(u"QLineEdit { color: DarkBlue; }"_s);
+    textBox3->setStyleSheet(u"QLineEdit { color: DarkBlue; background: white; }"_s);
     textBox3->setCursor(Qt::ArrowCursor);
 
     label2 = new QLabel(u"Лимит средств:"_s, this);
     place(label2, "label2", 671, 63, 152, 23);
     label2->setAlignment(Qt::AlignCenter);
-    label2->setStyleSheet(u"QLabel { background: white; }"_s);
+    label2->setStyleSheet(u"QLabel { background: white; color: black; }"_s);
     label2->adjustSize();
 
     textBox2 = new QLineEdit(this);
     place(textBox2, "textBox2", 491, 56, 159, 34);
     textBox2->setFont(makeFont(u"Times New Roman"_s, 13.77391, true));
-    textBox2->setStyleSheet(u"QLineEdit { color: DarkRed; }"_s);
+    textBox2->setStyleSheet(u"QLineEdit { color: DarkRed; background: white; }"_s);
 
     label3 = new QLabel(u"Баланс:"_s, this);
     place(label3, "label3", 403, 61, 82, 23);
-    label3->setStyleSheet(u"QLabel { background: white; }"_s);
+    label3->setStyleSheet(u"QLabel { background: white; color: black; }"_s);
     label3->adjustSize();
 
     textBox1 = new QLineEdit(this);
@@ -251,9 +255,10 @@ void MyForm2::InitializeComponent()
                                         systemColor(QPalette::HighlightedText), middleLeft, true});
     dataGridView1->setRowHeadersDefaultCellStyle(
         {systemColor(QPalette::Button), systemColor(QPalette::WindowText), windowFont,
-         systemColor(QPalette::Highlight), QColor(u"Bisque"_s), middleLeft, true});
+         QColor(u"MediumBlue"_s), QColor(u"Bisque"_s), middleLeft, true}); // Bisque reads on it
+    // The rows' Black text goes with the light window colour it was drawn for.
     dataGridView1->setRowsDefaultCellStyle(
-        {{}, QColor(Qt::black), {}, QColor(192, 255, 255), QColor(Qt::black), middleLeft, true});
+        {Qt::white, Qt::black, {}, QColor(192, 255, 255), Qt::black, middleLeft, true});
     dataGridView1->setAlternatingRowsDefaultCellStyle(
         {QColor(u"OldLace"_s), {}, {}, {}, {}, {}, true});
     dataGridView1->setColumnHeadersHeight(sy(30));

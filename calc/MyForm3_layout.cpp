@@ -118,7 +118,7 @@ void MyForm3::InitializeComponent()
     menuStrip1->setFont(makeFont(u"Times New Roman"_s, 11.89565, true));
     menuStrip1->setNativeMenuBar(false);
     menuStrip1->setStyleSheet(u"QMenuBar { background: bisque; padding: %1px 0px %1px %2px; }"
-                              "QMenuBar::item { background: transparent; }"
+                              "QMenuBar::item { background: transparent; color: black; }"
                               "QMenuBar::item:selected { background: wheat; }"_s.arg(sy(3))
                                   .arg(sx(13)));
 
@@ -267,7 +267,8 @@ void MyForm3::InitializeComponent()
         const QPalette system = QApplication::palette();
         const QColor highlight = system.color(QPalette::Highlight);
         const QColor highlightText = system.color(QPalette::HighlightedText);
-        const QColor windowText = system.color(QPalette::WindowText);
+        // The headers' and the second rows' light backgrounds keep the light theme's text.
+        const QColor windowText = Qt::black;
         const QFont headerFont = sansSerif(13.77391, true);
         const QFont cellFont = sansSerif(11.89565);
         const Qt::Alignment middleLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -281,7 +282,7 @@ void MyForm3::InitializeComponent()
                                             highlightText, middleLeft, true});
         dataGridView1->setRowsDefaultCellStyle({{}, {}, cellFont, {}, {}, middleLeft, true});
         dataGridView1->setAlternatingRowsDefaultCellStyle(
-            {QColor(253, 241, 210), {}, cellFont, {}, {}, middleLeft, true});
+            {QColor(253, 241, 210), QColor(Qt::black), cellFont, {}, {}, middleLeft, true});
     }
     dataGridView1->onCellPainting = [this](toolkit::CellPaintingArgs &e) {
         dataGridView1_CellPainting(e);

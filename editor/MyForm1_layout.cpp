@@ -87,7 +87,8 @@ void MyForm1::InitializeComponent()
     // A Qt menu bar draws every title in its own font: that of two of the three titles.
     menuStrip1->setFont(makeFont(u"Verdana"_s, 10.8, true));
     menuStrip1->setStyleSheet(u"QMenuBar { background-color: aqua; padding: %1px 0px %1px %2px; }"
-                              u"QMenuBar::item { background: transparent; padding: 4px 8px; }"
+                              u"QMenuBar::item { color: black; background: transparent; "
+                              u"padding: 4px 8px; }"
                               u"QMenuBar::item:selected { background-color: #b0f0ff; }"_s.arg(sy(3))
                                   .arg(sx(12)));
     setMenuBar(menuStrip1);
@@ -224,6 +225,10 @@ void MyForm1::buildContextMenu()
     QPalette colours = contextMenuStrip1->palette();
     colours.setColor(QPalette::Window, QColor(0xd7, 0xe4, 0xf2)); // GradientInactiveCaption
     colours.setColor(QPalette::Base, QColor(0xd7, 0xe4, 0xf2));
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        colours.setColor(role, Qt::black); // the pinned background's own text colour
+    }
     contextMenuStrip1->setPalette(colours);
 
     QMenu *menu = contextMenuStrip1;
