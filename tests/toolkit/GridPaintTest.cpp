@@ -275,7 +275,7 @@ TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
     // Rows measured by layout, among the thousands, widen the columns as they should.
     for (Grid *grid : {&longTable, &shortTable}) {
         grid->setValue({1, 1}, u"строка\nс переносом, очень длинная"_s); // a wide row
-        grid->setValue({2, 2}, u"漢字漢字漢字漢字漢字漢字"_s);
+        grid->setValue({2, 2}, u"счёт № 17 — 2 500 € за чай"_s);
         CellStyle big;
         big.font = QFont(grid->font().family(), 30);
         grid->setOwnStyle({3, 3}, big);
@@ -302,7 +302,7 @@ TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
               grid.setColumnValues(3, rows, values);
           };
     const int last = longTable.rowCount() - 2;
-    const QString texts[] = {u"молоко"_s, u"漢字漢字漢字漢字漢字漢字漢字漢字"_s,
+    const QString texts[] = {u"молоко"_s, u"№ 1 — чай, № 2 — сахар, № 3 — соль"_s,
                              u"молоко и хлеб, сыр и масло, чай и сахар, соль и спички"_s};
     const int longRows[] = {last, 17'321, 5};
     const int shortRows[] = {2, 1, 0};
