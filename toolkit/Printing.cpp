@@ -38,6 +38,18 @@ QFont scaledFont(const QFont &font, const QPaintDevice &device)
     return scaled;
 }
 
+// A device whose metrics are in hundredths of an inch already.
+const QPaintDevice &hundredDpiDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(100 / 0.0254));
+        image.setDotsPerMeterY(qRound(100 / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
 // Hundredths of an inch on a painter: one scale(dpi / 100), then the origin moved to the margins.
 class PainterSurface final : public PageSurface
 {
@@ -85,6 +97,13 @@ public:
     {
         const QPaintDevice *device = m_painter.device();
         return QFontMetricsF(font, device).lineSpacing() * 100.0 / device->logicalDpiY();
+    }
+
+    // The font as drawText sets it, so that the width is the one drawn, hinting included.
+    qreal textWidth(const QString &text, const QFont &font) const override
+    {
+        QPaintDevice *device = m_painter.device();
+        return QFontMetricsF(scaledFont(font, *device), device).horizontalAdvance(text);
     }
 
 private:
@@ -181,16 +200,9 @@ public:
         m_pages.back().ops.push_back({PageOp::TextIn, rect, text, font, color});
     }
 
-    // The metrics of a 100-dpi device are in hundredths of an inch already.
     qreal lineHeight(const QFont &font) const override
     {
-        static const QImage device = [] {
-            QImage image(1, 1, QImage::Format_RGB32);
-            image.setDotsPerMeterX(qRound(100 / 0.0254));
-            image.setDotsPerMeterY(qRound(100 / 0.0254));
-            return image;
-        }();
-        return QFontMetricsF(font, &device).lineSpacing();
+        return QFontMetricsF(font, &hundredDpiDevice()).lineSpacing();
     }
 
 private:
@@ -199,6 +211,11 @@ private:
 };
 
 } // namespace
+
+qreal PageSurface::textWidth(const QString &text, const QFont &font) const
+{
+    return QFontMetricsF(font, &hundredDpiDevice()).horizontalAdvance(text);
+}
 
 PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOptions &options)
 {

@@ -32,6 +32,9 @@ public:
                             const QRectF &rect)
         = 0;
     virtual qreal lineHeight(const QFont &font) const = 0;
+    // The width of the text drawn in the font, in hundredths of an inch: as measured on a
+    // 100-dpi device, unless the surface draws at another resolution.
+    virtual qreal textWidth(const QString &text, const QFont &font) const;
 };
 
 struct PrintDocument
