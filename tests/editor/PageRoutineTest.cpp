@@ -6,6 +6,10 @@
 #include "tests/support/TestServices.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -96,9 +100,12 @@ TEST_F(PageRoutine, ShortLinesFillPagesOfFiftyLines)
     EXPECT_EQ(m_char, 0);
 }
 
+// Narrow letters, so that 74 of them fit between the margins and the character cap decides.
+const QChar narrow = u'l';
+
 TEST_F(PageRoutine, LongLineWithoutBlanksSplitsAtSeventyFourCharacters)
 {
-    const QString line = QString(200, QChar(u'ж'));
+    const QString line = QString(200, narrow);
     const Printout printout = print({line});
     ASSERT_EQ(printout.pages.size(), 1u);
     ASSERT_EQ(printout.pages[0].size(), 3u);
@@ -111,21 +118,63 @@ TEST_F(PageRoutine, LongLineWithoutBlanksSplitsAtSeventyFourCharacters)
 TEST_F(PageRoutine, PageBreakInsideALongLineContinuesOnTheNextPage)
 {
     QStringList lines = numberedLines(49);
-    lines << QString(200, QChar(u'x'));
+    lines << QString(200, narrow);
     const Printout printout = print(lines);
     EXPECT_EQ(lineCounts(printout), (std::vector<size_t>{50, 2}));
-    EXPECT_EQ(printout.pages[0].back(), QString(74, QChar(u'x')));
-    EXPECT_EQ(printout.pages[1][0], QString(74, QChar(u'x')));
-    EXPECT_EQ(printout.pages[1][1], QString(52, QChar(u'x')));
+    EXPECT_EQ(printout.pages[0].back(), QString(74, narrow));
+    EXPECT_EQ(printout.pages[1][0], QString(74, narrow));
+    EXPECT_EQ(printout.pages[1][1], QString(52, narrow));
 }
 
 TEST_F(PageRoutine, LongLinesBreakAfterTheirLastBlank)
 {
-    const QString first = QString(60, QChar(u'а')) + u' ';
-    const QString second = QString(30, QChar(u'б')) + u' ' + QString(20, QChar(u'в'));
+    const QString first = QString(60, narrow) + u' ';
+    const QString second = QString(30, narrow) + u' ' + QString(20, narrow);
     const Printout printout = print({first + second});
     ASSERT_EQ(printout.pages.size(), 1u);
     EXPECT_EQ(printout.pages[0], (std::vector<QString>{first, second}));
+}
+
+// The width of a text in hundredths of an inch, as the recording printer's paper takes it.
+qreal widthOn100Dpi(const QString &text, const QFont &font)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(100 / 0.0254));
+    device.setDotsPerMeterY(qRound(100 / 0.0254));
+    return QFontMetricsF(font, &device).horizontalAdvance(text);
+}
+
+// Wide letters end a piece where it still fits between the margins (627 hundredths of an inch
+// on A4): after the last blank that fits, or inside a word longer than the line. Each piece is
+// the longest that fits: the next word, or the next letter of a long word, would not.
+TEST_F(PageRoutine, PiecesEndWhereTheyStillFitTheWidth)
+{
+    const qreal width = 627;
+    const QString lines[] = {
+        QString(200, u'ж'),
+        u"Широкая электрификация южных губерний даст мощный толчок подъёму сельского "
+        u"хозяйства, и всё это будет видно в распечатке без потерь."_s,
+        u"Ж"_s + QString(100, u'Ш') + u" конец"_s,
+    };
+    for (const QString &line : lines) {
+        const Printout printout = print({line});
+        ASSERT_EQ(printout.pages.size(), 1u);
+        const std::vector<QString> &pieces = printout.pages[0];
+        QString joined;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const QString &piece = pieces[i];
+            EXPECT_LE(widthOn100Dpi(piece.trimmed(), m_font), width) << piece.toStdString();
+            EXPECT_LE(piece.size(), 74);
+            if (i + 1 < pieces.size()) {
+                const QString next = pieces[i + 1];
+                const bool wordEnds = piece.endsWith(u' ');
+                const QString more = wordEnds ? piece + next.section(u' ', 0, 0) : piece + next[0];
+                EXPECT_GT(widthOn100Dpi(more, m_font), width) << piece.toStdString();
+            }
+            joined += piece;
+        }
+        EXPECT_EQ(joined, line);
+    }
 }
 
 TEST_F(PageRoutine, EmptyLinesTakeNoSpace)
@@ -232,6 +281,79 @@ TEST(PageRoutineOnPaper, PrintsThreePagesOfAHundredAndTwentyLinesToPdf)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains("/Count 3"));
     EXPECT_EQ(line, 0);
+}
+
+// Each word that pdftotext finds on the first page of a PDF, with its box in points.
+struct PrintedWord
+{
+    QRectF box;
+    QString text;
+};
+
+std::vector<PrintedWord> wordsOf(const QString &pdf, qreal &pageWidth)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-bbox"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) did not run";
+        return {};
+    }
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression page(uR"re(<page width="([\d.]+)")re"_s);
+    pageWidth = page.match(html).captured(1).toDouble();
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    std::vector<PrintedWord> words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+        words.push_back({QRectF(topLeft, bottomRight), text});
+    }
+    return words;
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(u"\\s"_s));
+    return text;
+}
+
+// Through a real PDF print (A4, one-inch margins) in the editor's font: no glyph stands beyond
+// the right margin and no character is lost, with wide letters, ordinary Russian words and a
+// word longer than a line.
+TEST(PageRoutineOnPaper, EveryPrintedLineStaysWithinTheMargins)
+{
+    const QStringList lines = {
+        QString(74, u'ж'),
+        u"Широкая электрификация южных губерний даст мощный толчок подъёму сельского "
+        u"хозяйства. Съешь же ещё этих мягких французских булок, да выпей чаю: в чащах юга "
+        u"жил бы цитрус, да, но фальшивый экземпляр."_s,
+        u"ЩЩЩЩЩЩЩЩЩЩ "_s + u"Превысокомногорассмотрительствующий"_s.repeated(3),
+    };
+    qint32 line = 0;
+    qint32 character = 0;
+    toolkit::PrintDocument document;
+    document.printPage = [&](toolkit::PageSurface &surface) {
+        return editor::printPage(lines, QFont(u"Verdana"_s, 12), surface, line, character);
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"editor.pdf"_s);
+    ASSERT_TRUE(toolkit::printToPdf(document, path));
+
+    qreal pageWidth = 0;
+    const std::vector<PrintedWord> words = wordsOf(path, pageWidth);
+    ASSERT_GT(pageWidth, 590) << "A4 is 595 points wide";
+    const qreal left = 72;
+    const qreal right = pageWidth - 72;
+    QString printed;
+    for (const PrintedWord &word : words) {
+        EXPECT_GE(word.box.left(), left - 0.5) << word.text.toStdString();
+        EXPECT_LE(word.box.right(), right + 0.5) << word.text.toStdString();
+        printed += word.text;
+    }
+    EXPECT_EQ(printed, withoutBlanks(lines.join(QString())));
 }
 
 } // namespace
