@@ -11,6 +11,7 @@
 #include "toolkit/Services.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,28 +41,42 @@ QMenu *addSubmenu(QWidget *owner, const QString &caption, const QString &name)
     return submenu;
 }
 
-// A menu entry that opens a submenu and is a command of its own as well: a click on it runs
-// the command (Qt menus would only open the submenu).
-class ClickableSubmenuEntries : public QObject
+// Menu titles that open a submenu and are commands of their own as well: a click on one, or
+// Enter or Space while it is highlighted, runs its command, while hovering over it or the Right
+// key opens its submenu. Qt menus would only open the submenu. Other titles keep Qt's way.
+class SubmenuTitleCommands : public QObject
 {
 public:
-    using QObject::QObject;
+    SubmenuTitleCommands(QMenu *menu, std::initializer_list<QAction *> titles)
+        : QObject(menu)
+        , m_titles(titles)
+    {
+        menu->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *menu = qobject_cast<QMenu *>(watched);
+        QAction *title = nullptr;
         if (menu && event->type() == QEvent::MouseButtonRelease) {
-            const auto *release = static_cast<QMouseEvent *>(event);
-            QAction *entry = menu->actionAt(release->position().toPoint());
-            if (entry && entry->menu() && entry->isEnabled()) {
-                entry->menu()->hide();
-                menu->close();
-                entry->trigger();
-                return true;
+            title = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        } else if (menu && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                title = menu->activeAction();
             }
+        }
+        if (title && m_titles.contains(title) && title->isEnabled()) {
+            title->menu()->hide();
+            menu->close();
+            title->trigger();
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QList<QAction *> m_titles;
 };
 
 QString buttonColours()
@@ -203,7 +218,7 @@ void MyForm1::buildMainMenu()
     просмотрPDFФайловToolStripMenuItem
         = addEntry(edit, QString(), u"просмотрPDFФайловToolStripMenuItem"_s);
     toolStripMenuItem2 = addEntry(edit, u" "_s, u"toolStripMenuItem2"_s);
-    edit->installEventFilter(new ClickableSubmenuEntries(edit));
+    new SubmenuTitleCommands(edit, {выделениеТекстаToolStripMenuItem, цветШрифтаToolStripMenuItem});
     menuStrip1->addMenu(edit);
 
     ДополнительноToolStripMenuItem

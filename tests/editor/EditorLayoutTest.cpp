@@ -1,10 +1,11 @@
 // The editor window's make-up: its title, its menus with their entries in order, the context
 // menu shared by the window and the text area, the controls in the menu bar's row as a screen
-// reader reaches them, and the entries that open a submenu and are commands of their own.
+// reader reaches them, and the menus under the mouse and the keyboard.
 
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/RichTextArea.h"
+#include "tests/support/Keyboard.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -195,15 +196,143 @@ TEST_F(EditorLayout, ARightClickInTheTextOrTheWindowOpensTheContextMenu)
     }
 }
 
-TEST_F(EditorLayout, AClickOnAnEntryWithASubmenuRunsItsCommand)
+// The menus as a person uses them: the menu bar's title clicked, then the entries clicked or
+// reached with the arrow keys and Enter, every event going where the real one would.
+class EditorMenus : public EditorLayout
 {
-    setText(u"весь текст"_s);
-    QMenu &edit = menu(u"редактироватьToolStripMenuItem"_s);
-    edit.popup(window->mapToGlobal(QPoint(20, 40)));
-    QAction *highlight = window->findChild<QAction *>(u"выделениеТекстаToolStripMenuItem"_s);
-    QTest::mouseClick(&edit, Qt::LeftButton, {}, edit.actionGeometry(highlight).center());
-    EXPECT_EQ(formatAt(0).background().color(), QColor(0x00, 0xff, 0xff));
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testing_support::showActive(window.get()));
+        setText(u"весь текст"_s);
+    }
+
+    // Clicks the menu bar's "Редактировать" and returns the menu it opened.
+    QMenu &openEdit()
+    {
+        auto *bar = window->findChild<QMenuBar *>(u"menuStrip1"_s);
+        QMenu &edit = menu(u"редактироватьToolStripMenuItem"_s);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit.menuAction()).center());
+        EXPECT_TRUE(edit.isVisible());
+        return edit;
+    }
+
+    static void clickEntry(QMenu &menu, const QString &name)
+    {
+        QAction *entry = menu.findChild<QAction *>(name);
+        if (!entry) {
+            entry = menu.parentWidget()->findChild<QAction *>(name);
+        }
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        const QPoint at = menu.actionGeometry(entry).center();
+        QTest::mouseMove(&menu, at);
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+    }
+
+    // A key pressed while a menu is open goes to the open popup.
+    static void press(Qt::Key key)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, key);
+    }
+
+    // Moves the keyboard's highlight down the open menu to the entry with the caption.
+    static void pressDownTo(const QString &caption)
+    {
+        for (int i = 0; i < 20; ++i) {
+            auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(open, nullptr);
+            if (open->activeAction() && open->activeAction()->text() == caption) {
+                return;
+            }
+            press(Qt::Key_Down);
+        }
+        FAIL() << "no entry " << caption.toStdString();
+    }
+
+    Qt::Alignment alignment() const { return document().firstBlock().blockFormat().alignment(); }
+    QColor background() const { return formatAt(0).background().color(); }
+    QColor foreground() const { return formatAt(0).foreground().color(); }
+};
+
+TEST_F(EditorMenus, AClickOnATitleWithoutACommandOpensItsSubmenu)
+{
+    QMenu &edit = openEdit();
+    clickEntry(edit, u"положениеАбзацаToolStripMenuItem"_s);
+    QMenu &paragraph = menu(u"положениеАбзацаToolStripMenuItem"_s);
+    EXPECT_TRUE(edit.isVisible());
+    ASSERT_TRUE(paragraph.isVisible());
+    clickEntry(paragraph, u"абзацПоЦентруToolStripMenuItem"_s);
+    EXPECT_EQ(alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_FALSE(edit.isVisible());
+}
+
+TEST_F(EditorMenus, AClickOnATitleWithACommandRunsIt)
+{
+    QMenu &edit = openEdit();
+    clickEntry(edit, u"выделениеТекстаToolStripMenuItem"_s);
+    EXPECT_EQ(background(), QColor(0x00, 0xff, 0xff));
+    EXPECT_FALSE(edit.isVisible());
+
+    clickEntry(openEdit(), u"цветШрифтаToolStripMenuItem"_s);
+    EXPECT_EQ(foreground(), QColor(Qt::red));
+    EXPECT_FALSE(edit.isVisible());
+}
+
+TEST_F(EditorMenus, TheSubmenusEntriesAreReachedByMouse)
+{
+    ts.dialogs.chooseColor(Qt::magenta);
+    QMenu &edit = openEdit();
+    QMenu &highlights = menu(u"выделениеТекстаToolStripMenuItem"_s);
+    QTest::mouseMove(&edit, edit.actionGeometry(highlights.menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return highlights.isVisible(); }));
+    clickEntry(highlights, u"другиеЦветаВыделенияToolStripMenuItem"_s);
+    EXPECT_EQ(background(), QColor(Qt::magenta));
+    EXPECT_FALSE(edit.isVisible());
+}
+
+TEST_F(EditorMenus, EveryCommandIsReachedByKeyboard)
+{
+    // Enter on a title with a command runs it.
+    openEdit();
+    pressDownTo(u"Цвет шрифта"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(foreground(), QColor(Qt::red));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    openEdit();
+    pressDownTo(u"Выделение текста цветом"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(background(), QColor(0x00, 0xff, 0xff));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Right opens the submenu of such a title.
+    ts.dialogs.chooseColor(Qt::blue);
+    openEdit();
+    pressDownTo(u"Выделение текста цветом"_s);
+    press(Qt::Key_Right);
+    pressDownTo(u"Другие цвета выделения"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(background(), QColor(Qt::blue));
+
+    ts.dialogs.chooseColor(Qt::darkGreen);
+    select(0, 4);
+    openEdit();
+    pressDownTo(u"Цвет шрифта"_s);
+    press(Qt::Key_Right);
+    pressDownTo(u"Другие цвета шрифта"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(foreground(), QColor(Qt::darkGreen));
+
+    // Enter on a title without a command opens its submenu.
+    openEdit();
+    pressDownTo(u"Положение абзаца"_s);
+    press(Qt::Key_Return);
+    pressDownTo(u"Абзац справа"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace
