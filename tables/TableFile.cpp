@@ -1,5 +1,6 @@
 #include "tables/TableFile.h"
 
+#include "tables/Windows1251.h"
 #include "toolkit/GridText.h"
 
 #include <QStringDecoder>
@@ -28,8 +29,9 @@ QByteArray decodedToUtf8(const QByteArray &bytes, QStringConverter::Encoding enc
     return text.toUtf8();
 }
 
-// The file's text as UTF-8: a byte-order mark decides the encoding, UTF-8 is the default. Invalid
-// UTF-8 stays as it is: tabs and line ends are single bytes that never occur inside a valid
+// The file's text as UTF-8: a byte-order mark decides the encoding; without one it is UTF-8 when
+// it is valid UTF-8 and Windows-1251 (the older Russian files) when not. Invalid UTF-8 after a
+// UTF-8 mark stays as it is: tabs and line ends are single bytes that never occur inside a valid
 // sequence, so cutting first and decoding each cell with U+FFFD gives what decoding the whole
 // text first would, and the grid decodes what it stores.
 QByteArray toUtf8(const QByteArray &bytes)
@@ -46,8 +48,10 @@ QByteArray toUtf8(const QByteArray &bytes)
         utf8 = decodedToUtf8(bytes, QStringConverter::Utf16BE);
     } else if (startsWith(bytes, "\xEF\xBB\xBF", 3)) {
         utf8 = bytes.sliced(3);
-    } else {
+    } else if (QByteArrayView(bytes).isValidUtf8()) {
         utf8 = bytes;
+    } else {
+        utf8 = windows1251ToUtf8(bytes);
     }
     return utf8;
 }

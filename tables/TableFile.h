@@ -7,11 +7,12 @@
 // them into the rows a read appends. Writing is the grid's file form of each row (a tab or a line
 // break inside a cell written as one blank) followed by lineEnd.
 //
-// Reading is forgiving: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the encoding, invalid
-// UTF-8 becomes U+FFFD, lines end at CR, LF or both, and lines of fewer than seven pieces are
-// skipped. The tab that ends a line is its terminator, not one more empty cell, and a last line
-// made only of tabs is the row for new entries, not a row: so saving what was opened gives the
-// same file. Files too big or too wide for a table are refused with a reason.
+// Reading is forgiving: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the encoding, a file
+// without one that is not valid UTF-8 is read as Windows-1251, invalid UTF-8 after a UTF-8 mark
+// becomes U+FFFD, lines end at CR, LF or both, and lines of fewer than seven pieces are skipped.
+// The tab that ends a line is its terminator, not one more empty cell, and a last line made only
+// of tabs is the row for new entries, not a row: so saving what was opened gives the same file.
+// Files too big or too wide for a table are refused with a reason.
 
 #include <QByteArray>
 #include <QString>

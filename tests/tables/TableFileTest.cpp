@@ -112,9 +112,9 @@ TEST(TableFile, ByteOrderMarksDecideTheEncoding)
     EXPECT_EQ(read(utf16(QStringConverter::Utf32BE)), expected);
 }
 
-TEST(TableFile, InvalidUtf8BecomesReplacementCharactersAndNulBytesStay)
+TEST(TableFile, InvalidUtf8AfterAUtf8MarkBecomesReplacementCharactersAndNulBytesStay)
 {
-    const QByteArray bytes("\xC3\x28\t\xFF\tok\ta\0b\t\t\t\t\r\n", 17);
+    const QByteArray bytes("\xEF\xBB\xBF\xC3\x28\t\xFF\tok\ta\0b\t\t\t\t\r\n", 20);
     const DecodedTable table = decodeTableFile(bytes);
     ASSERT_EQ(table.rows.size(), 1u);
     const std::vector<QString> cells = table.cellTexts(0);
@@ -123,6 +123,29 @@ TEST(TableFile, InvalidUtf8BecomesReplacementCharactersAndNulBytesStay)
     EXPECT_EQ(cells[1], u"\uFFFD"_s);
     EXPECT_EQ(cells[2], u"ok"_s);
     EXPECT_EQ(cells[3], QString(u"a\0b"_s));
+}
+
+// Russian files of older programs: without a byte-order mark, a file that is not valid UTF-8 is
+// Windows-1251 as a whole; a valid one stays UTF-8.
+TEST(TableFile, AFileThatIsNotUtf8IsReadAsWindows1251)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString firstCell;
+    } const cases[] = {
+        {"\xA8\xEB\xEA\xE0"_ba, u"Ёлка"_s},
+        {"\xB9 5, \x88 7, \xAB\xC0\xE1\xE2\xBB"_ba, u"№ 5, € 7, «Абв»"_s},
+        {"\x98"_ba, u"\uFFFD"_s}, // the one byte the code page leaves undefined
+        {"\xC3\xB1"_ba, u"Г±"_s}, // valid UTF-8 on its own, not in this file
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(read(c.bytes + "\t\xEF\xEB\xE0\xF2\xE0\t\t\t\t\t\r\nx\t\t\t\t\t\t\t\r\n"),
+                  (QStringList{c.firstCell + u"|плата||||"_s, u"x||||||"_s}))
+            << c.bytes.toHex().constData();
+    }
+    // Valid UTF-8 stays UTF-8.
+    EXPECT_EQ(read("\xC3\xB1\t\xD0\xB0\t\t\t\t\t\t\r\n"_ba), QStringList{u"ñ|а|||||"_s});
 }
 
 TEST(TableFile, AByteOrderMarkOnlyCountsAtTheStartOfTheFile)
@@ -210,13 +233,15 @@ TEST(TableFile, RowsCalledValidUtf8AreValid)
         {"\xED\xA0\x80", false},     // a surrogate
         {"\xF4\x90\x80\x80", false}, // above U+10FFFF
     };
+    // After a UTF-8 mark: without one, a file that is not UTF-8 is read as Windows-1251.
+    const QByteArray utf8Mark = "\xEF\xBB\xBF"_ba;
     for (const Sample &sample : samples) {
         // At every offset around the sixteen bytes the reader takes at a time, ended by each
         // kind of line end and by the end of the file.
         for (int offset = 0; offset < 34; ++offset) {
             for (const char *end : {"\r\n", "\n", "\r"}) {
                 const QByteArray line = QByteArray(offset, 'x') + sample.text + "\t\t\t\t\t\t\t";
-                const DecodedTable table = decodeTableFile(line + end + line);
+                const DecodedTable table = decodeTableFile(utf8Mark + line + end + line);
                 ASSERT_EQ(table.rows.size(), 2u);
                 for (const tables::RowSpan &row : table.rows) {
                     const QByteArrayView text
@@ -231,7 +256,7 @@ TEST(TableFile, RowsCalledValidUtf8AreValid)
     // A lead cut by the line end or the end of the file, wherever it falls.
     for (int offset = 0; offset < 34; ++offset) {
         const QByteArray line = QByteArray(offset, 'x') + "\t\t\t\t\t\tЖ\xD0";
-        const DecodedTable table = decodeTableFile(line + "\r\n" + line);
+        const DecodedTable table = decodeTableFile(utf8Mark + line + "\r\n" + line);
         ASSERT_EQ(table.rows.size(), 2u);
         EXPECT_FALSE(table.rows[0].validUtf8) << offset;
         EXPECT_FALSE(table.rows[1].validUtf8) << offset;

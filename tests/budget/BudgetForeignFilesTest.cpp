@@ -1,0 +1,61 @@
+// Opening budget files that an office suite wrote (tests/budget/files, made from the .ods sheets
+// beside them): tab-separated text in Windows-1251. The open goes through the window's own menu
+// item and open dialog.
+//
+// The sheets were typed into the office suite and saved with
+//   soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76' SHEET.ods
+// (tab, quotes around a field that needs them, UTF-8), or with 9,34,34 for Windows-1251.
+
+#include "tests/budget/BudgetTestWindow.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(ZOREMKA_SOURCE_DIR "/tests/budget/files/") + QString::fromUtf8(name);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The two purchases of the note sheet that have no line break, as the window shows them.
+const std::vector<QString> bread{u"19.12.2024"_s, u"хлеб"_s, u"45,5"_s, u"2"_s,
+                                 u"91"_s,         QString(), u"1000"_s};
+const std::vector<QString> cheese{u"21.12.2024"_s, u"сыр"_s,  u"410"_s, u"1"_s,
+                                  u"410"_s,        QString(), QString()};
+
+} // namespace
+
+class BudgetForeignFilesTest : public BudgetTest
+{
+protected:
+    void open(const QString &file)
+    {
+        t.dialogs.chooseFile(file);
+        click("открытьToolStripMenuItem");
+    }
+};
+
+TEST_F(BudgetForeignFilesTest, AWindows1251FileOpensAsTheUtf8OneAndIsSavedAsUtf8)
+{
+    open(fixture("note-line-break-cp1251.txt"));
+    ASSERT_EQ(grid().rowCount(), 3);
+    EXPECT_EQ(rowTexts(0), bread);
+    EXPECT_EQ(rowTexts(1), cheese);
+
+    const QString saved = dir.filePath(u"saved.txt"_s);
+    t.dialogs.chooseFile(saved);
+    click("сохранитьToolStripMenuItem");
+    EXPECT_EQ(contents(saved),
+              "19.12.2024\tхлеб\t45,5\t2\t91\t\t1000\t\r\n"
+              "21.12.2024\tсыр\t410\t1\t410\t\t\t\r\n"
+              "\t\t\t\t\t\t\t\r\n"_ba);
+}
