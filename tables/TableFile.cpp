@@ -161,7 +161,13 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
         const qsizetype end = scanLine(data + pos, data + size, tabs, validUtf8) - data;
         ++line;
         const qsizetype length = end - pos;
-        if (tabs + 1 >= minimumPieces) {
+        if (tabs + 1 < minimumPieces) {
+            // A line of tabs only, or none at all, loses nothing.
+            if (length > tabs) {
+                table.firstLeftOut = table.leftOut == 0 ? line : table.firstLeftOut;
+                ++table.leftOut;
+            }
+        } else {
             // The tab that ends a line terminates its last cell; it does not open another.
             const bool terminated = data[end - 1] == '\t';
             const qsizetype cells = terminated ? tabs : tabs + 1;

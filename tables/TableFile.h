@@ -9,10 +9,11 @@
 //
 // Reading is forgiving: a byte-order mark (UTF-8, UTF-16, UTF-32) decides the encoding, a file
 // without one that is not valid UTF-8 is read as Windows-1251, invalid UTF-8 after a UTF-8 mark
-// becomes U+FFFD, lines end at CR, LF or both, and lines of fewer than seven pieces are skipped.
-// The tab that ends a line is its terminator, not one more empty cell, and a last line made only
-// of tabs is the row for new entries, not a row: so saving what was opened gives the same file.
-// Files too big or too wide for a table are refused with a reason.
+// becomes U+FFFD, lines end at CR, LF or both, and lines of fewer than seven pieces are skipped
+// (and counted, for the message that says so). The tab that ends a line is its terminator, not
+// one more empty cell, and a last line made only of tabs is the row for new entries, not a
+// row: so saving what was opened gives the same file. Files too big or too wide for a table are
+// refused with a reason.
 
 #include <QByteArray>
 #include <QString>
@@ -53,6 +54,10 @@ struct DecodedTable
     std::vector<RowSpan> rows;
     int columns = 0;    // the most cells in one row
     qsizetype line = 0; // for TooManyColumns: the 1-based line that has too many
+    // Lines skipped for having fewer than minimumPieces pieces that held more than tabs, and the
+    // 1-based number of the first of them.
+    qsizetype leftOut = 0;
+    qsizetype firstLeftOut = 0;
 
     bool ok() const { return status == Status::Ok; }
     // The cells of row i as texts, in column order, invalid UTF-8 decoded as U+FFFD.

@@ -96,6 +96,15 @@ bool TableCommands::readTableFile(const QString &path)
     if (m_settings.limitField && limit >= 0 && limit < grid.columnCount()) {
         m_settings.limitField->setText(grid.text({0, limit}));
     }
+    // Said once, after the rows are in: a sheet of other columns or a quoted line break in a
+    // cell would otherwise lose its lines without a word.
+    if (table.leftOut > 0) {
+        dialogs.message(u"Не прочитано строк файла: %1 (первая из них — строка %2). В строке "
+                        u"таблицы должно быть не меньше %3 полей, разделённых знаком табуляции, "
+                        u"а в этих строках их меньше."_s.arg(table.leftOut)
+                            .arg(table.firstLeftOut)
+                            .arg(minimumPieces));
+    }
     return true;
 }
 

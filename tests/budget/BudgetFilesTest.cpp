@@ -229,7 +229,9 @@ TEST_F(BudgetFilesTest, BinaryAndForeignFilesOpenWithoutHarm)
         t.dialogs.chooseFile(path(name));
         click("открытьToolStripMenuItem");
     }
-    EXPECT_TRUE(t.dialogs.plainMessages().isEmpty());
+    // The binary file's short lines are left out, and the open says so once.
+    ASSERT_EQ(t.dialogs.plainMessages().size(), 1);
+    EXPECT_TRUE(t.dialogs.plainMessages()[0].startsWith(u"Не прочитано строк файла: "_s));
     EXPECT_EQ(grid().text({grid().rowCount() - 2, 0}), u"Ёлка"_s);
 }
 

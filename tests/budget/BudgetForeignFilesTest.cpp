@@ -1,6 +1,6 @@
 // Opening budget files that an office suite wrote (tests/budget/files, made from the .ods sheets
-// beside them): tab-separated text in Windows-1251. The open goes through the window's own menu
-// item and open dialog.
+// beside them): tab-separated text with a quoted line break, a sheet of four columns, and the
+// same sheet in Windows-1251. The open goes through the window's own menu item and open dialog.
 //
 // The sheets were typed into the office suite and saved with
 //   soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76' SHEET.ods
@@ -44,12 +44,50 @@ protected:
     }
 };
 
+TEST_F(BudgetForeignFilesTest, AFourColumnSheetSaysWhyItsLinesWereLeftOut)
+{
+    open(fixture("four-columns.txt"));
+    EXPECT_EQ(grid().rowCount(), 1); // only the row for new entries
+    EXPECT_EQ(t.dialogs.plainMessages(),
+              QStringList{u"Не прочитано строк файла: 4 (первая из них — строка 1). В строке "
+                          u"таблицы должно быть не меньше 7 полей, разделённых знаком табуляции, "
+                          u"а в этих строках их меньше."_s});
+}
+
+TEST_F(BudgetForeignFilesTest, AQuotedLineBreakLeavesOutItsTwoLinesAndSaysSo)
+{
+    open(fixture("note-line-break.txt"));
+    ASSERT_EQ(grid().rowCount(), 3);
+    EXPECT_EQ(rowTexts(0), bread);
+    EXPECT_EQ(rowTexts(1), cheese);
+    EXPECT_EQ(field("textBox3")->text(), u"1000"_s);
+    EXPECT_EQ(t.dialogs.plainMessages(),
+              QStringList{u"Не прочитано строк файла: 2 (первая из них — строка 2). В строке "
+                          u"таблицы должно быть не меньше 7 полей, разделённых знаком табуляции, "
+                          u"а в этих строках их меньше."_s});
+}
+
+TEST_F(BudgetForeignFilesTest, AFileWrittenTheProgramsWayOpensWithoutAMessage)
+{
+    const QString path = dir.filePath(u"own.txt"_s);
+    fill({bread, cheese});
+    t.dialogs.chooseFile(path);
+    click("сохранитьToolStripMenuItem");
+    MyForm2 next(t.services);
+    next.show();
+    t.dialogs.chooseFile(path);
+    next.findChild<QAction *>(u"открытьToolStripMenuItem"_s)->trigger();
+    EXPECT_EQ(next.findChild<toolkit::Grid *>(u"dataGridView1"_s)->rowCount(), 3);
+    EXPECT_TRUE(t.dialogs.plainMessages().isEmpty());
+}
+
 TEST_F(BudgetForeignFilesTest, AWindows1251FileOpensAsTheUtf8OneAndIsSavedAsUtf8)
 {
     open(fixture("note-line-break-cp1251.txt"));
     ASSERT_EQ(grid().rowCount(), 3);
     EXPECT_EQ(rowTexts(0), bread);
     EXPECT_EQ(rowTexts(1), cheese);
+    EXPECT_EQ(t.dialogs.plainMessages().size(), 1); // the note's two lines
 
     const QString saved = dir.filePath(u"saved.txt"_s);
     t.dialogs.chooseFile(saved);

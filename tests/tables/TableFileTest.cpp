@@ -148,6 +148,30 @@ TEST(TableFile, AFileThatIsNotUtf8IsReadAsWindows1251)
     EXPECT_EQ(read("\xC3\xB1\t\xD0\xB0\t\t\t\t\t\t\r\n"_ba), QStringList{u"ñ|а|||||"_s});
 }
 
+TEST(TableFile, LinesWithFewerThanSevenPiecesAreCounted)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        qsizetype leftOut;
+        qsizetype first;
+    } const cases[] = {
+        // A four-column sheet: every line.
+        {"Дата\tТовар\tЦена\tКол-во\nхлеб\t1\t2\t3\n"_ba, 2, 1},
+        // A quoted line break splits a row into two short lines.
+        {"a\tb\tc\td\te\tf\tg\nh\ti\tj\tk\tl\t\"m\nn\"\to\nq\tr\ts\tt\tu\tv\tw\n"_ba, 2, 2},
+        // Empty lines and lines of tabs only lose nothing.
+        {"\r\n\n\t\t\r\na\t\t\t\t\t\t\r\n\t\t\t\t\t\t\t\r\n"_ba, 0, 0},
+        {"a\t\t\t\t\t\t\r\n\r\n b\r\n"_ba, 1, 3},
+    };
+    for (const Case &c : cases) {
+        const DecodedTable table = decodeTableFile(c.bytes);
+        ASSERT_TRUE(table.ok());
+        EXPECT_EQ(table.leftOut, c.leftOut) << c.bytes.constData();
+        EXPECT_EQ(table.firstLeftOut, c.first) << c.bytes.constData();
+    }
+}
+
 TEST(TableFile, AByteOrderMarkOnlyCountsAtTheStartOfTheFile)
 {
     // Inside the file EF BB BF is the character U+FEFF, also at the start of a cell.
