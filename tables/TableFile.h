@@ -1,8 +1,9 @@
 #pragma once
 
-// The table file both tables save and open: UTF-8 without a byte-order mark, one line per row,
-// every cell's text followed by a tab, CR LF after every line, the last line (tabs only) standing
-// for the row for new entries. This header is the codec alone, over bytes and QtCore types, so
+// The table file both tables save and open: UTF-8 without a byte-order mark (unless the first
+// cell begins with U+FEFF, which a mark in front keeps), one line per row, every cell's text
+// followed by a tab, CR LF after every line, the last line (tabs only) standing for the row for
+// new entries. This header is the codec alone, over bytes and QtCore types, so
 // that it can be tested and fuzzed without a window: decodeTableFile() takes any bytes and cuts
 // them into the rows a read appends. Writing is the grid's file form of each row (a tab or a line
 // break inside a cell written as one blank) followed by lineEnd.
@@ -66,6 +67,9 @@ struct DecodedTable
 
 // Never fails on content: any bytes give rows (perhaps none), unless a limit is passed.
 DecodedTable decodeTableFile(const QByteArray &bytes);
+
+// Written only in front of a first cell that begins with U+FEFF (which it keeps).
+inline constexpr char utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Every line of the file ends so, the last one too.
 inline constexpr char lineEnd[] = "\r\n";

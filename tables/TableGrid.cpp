@@ -24,6 +24,11 @@ bool writeTable(const Grid &grid, QIODevice &device)
     const int rows = grid.rowCount();
     for (int row = 0; row < rows; ++row) {
         grid.appendFileForm(row, bytes);
+        // A first cell that begins with U+FEFF would read as a byte-order mark and be dropped:
+        // a mark of its own in front keeps it, as every reader takes one mark away.
+        if (row == 0 && bytes.startsWith(utf8ByteOrderMark)) {
+            bytes.prepend(utf8ByteOrderMark);
+        }
         bytes.append(lineEnd);
         if (bytes.size() >= chunk && !flush()) {
             return false;

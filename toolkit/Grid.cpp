@@ -209,7 +209,7 @@ int tableWidth(const FontWidths &widths, QByteArrayView utf8)
 int utf8Width(const FontWidths &widths, QByteArrayView utf8)
 {
     const int sum = tableWidth(widths, utf8);
-    return sum >= 0 ? sum : widths.metrics.horizontalAdvance(QString::fromUtf8(utf8));
+    return sum >= 0 ? sum : widths.metrics.horizontalAdvance(gridtext::decodeUtf8(utf8));
 }
 
 bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
@@ -283,7 +283,8 @@ struct Grid::Private
         {
             auto found = laidOutBytes[parity].find(utf8);
             if (found == laidOutBytes[parity].end()) {
-                const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+                const QString text
+                    = gridtext::decodeUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
                 found = laidOutBytes[parity].emplace(utf8, plainHeight(parity, text, d)).first;
             }
             return found->second;

@@ -449,7 +449,7 @@ void GridModel::makeWide(Row &r)
     const char *end = begin + r.size;
     for (const char *p = begin; p < end;) {
         const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-        values.emplace_back(QString::fromUtf8(p, tab - p));
+        values.emplace_back(gridtext::decodeUtf8(QByteArrayView(p, tab - p)));
         p = tab + 1;
     }
     if (r.number.column >= 0) {
@@ -559,7 +559,7 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
             made[i].cells = quint16(std::min(line.pieces, Grid::maxColumns));
             continue;
         }
-        const QStringList texts = QString::fromUtf8(line.bytes).split(u'\t');
+        const QStringList texts = gridtext::decodeUtf8(line.bytes).split(u'\t');
         widest = std::max(widest, texts.size());
         if (widest <= Grid::maxColumns) {
             made[i] = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
@@ -730,7 +730,7 @@ CellValue GridModel::value(CellRef cell) const
 
 QString GridModel::narrowText(CellRef cell) const
 {
-    return QString::fromUtf8(narrowBytes(cell));
+    return gridtext::decodeUtf8(narrowBytes(cell));
 }
 
 QByteArrayView GridModel::narrowBytes(CellRef cell) const
@@ -1172,7 +1172,7 @@ int GridModel::find(int index, const Term &term) const
     int column = 0;
     for (const char *p = begin; p < end; ++column) {
         const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-        if (QString::fromUtf8(p, tab - p).contains(term.text)) {
+        if (gridtext::decodeUtf8(QByteArrayView(p, tab - p)).contains(term.text)) {
             return column;
         }
         p = tab + 1;

@@ -277,7 +277,7 @@ std::optional<double> readNumberUtf8(QByteArrayView text)
     if (const auto value = readPlainNumberUtf8(text, decimalSeparator().unicode())) {
         return value;
     }
-    return Culture::current().parse(QString::fromUtf8(text));
+    return Culture::current().parse(decodeUtf8(text));
 }
 
 std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator)

@@ -33,6 +33,17 @@ std::optional<double> readNumberUtf8(QByteArrayView text);
 // The same without the culture: nullopt for a text of another shape.
 std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator);
 
+// The text of UTF-8 bytes, invalid sequences as U+FFFD. Unlike QString::fromUtf8 it keeps a
+// U+FEFF at the start: in a cell that is a character like any other, not a byte-order mark.
+inline QString decodeUtf8(QByteArrayView utf8)
+{
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.startsWith("\xEF\xBB\xBF")) {
+        text.prepend(QChar(0xFEFF));
+    }
+    return text;
+}
+
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);
 

@@ -129,6 +129,31 @@ TEST_F(BudgetFilesTest, SaveFillsTheFirstRowsLimitAndZeroesAfterTheWritingOrACan
     EXPECT_EQ(grid().value({0, 6}), CellValue(u"900"_s));
 }
 
+// U+FEFF is a character a cell can hold (pasted from another program); at the start of the file
+// it looks like a byte-order mark.
+TEST_F(BudgetFilesTest, AnInitialU_FEFFSurvivesSavingAndOpening)
+{
+    const std::vector<QString> texts{u"\uFEFF19.12.2024"_s, u"\uFEFFхлеб"_s, u"\uFEFF"_s,
+                                     u"\uFEFF\uFEFFx"_s, u"a\uFEFF"_s};
+    fill({texts});
+    save(path(u"first.txt"_s));
+    EXPECT_TRUE(contents(path(u"first.txt"_s))
+                    .startsWith("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                "19.12"));
+
+    // Opened in a new window, the cells are the same, and saving gives the same file.
+    MyForm2 next(t.services);
+    next.show();
+    t.dialogs.chooseFile(path(u"first.txt"_s)).chooseFile(path(u"second.txt"_s));
+    next.findChild<QAction *>(u"открытьToolStripMenuItem"_s)->trigger();
+    next.findChild<QAction *>(u"сохранитьToolStripMenuItem"_s)->trigger();
+    const toolkit::Grid &opened = *next.findChild<toolkit::Grid *>(u"dataGridView1"_s);
+    for (int column = 0; column < int(texts.size()); ++column) {
+        EXPECT_EQ(opened.text({0, column}), texts[size_t(column)]) << column;
+    }
+    EXPECT_EQ(contents(path(u"second.txt"_s)), contents(path(u"first.txt"_s)));
+}
+
 TEST_F(BudgetFilesTest, TheSaveDialogKeepsItsLastName)
 {
     save(path(u"first.txt"_s));
