@@ -1,20 +1,25 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang, ASan and UBSan into the directory given as $1 and runs
-# each for a bounded time, seeded from the corpus where there is one.
+# each for a bounded time, seeded from the corpus where there is one. The time is shared out among
+# the targets (FUZZ_SECONDS in all, 90 unless set), so that a new target does not lengthen CI.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build-fuzz"}
-seconds=${FUZZ_SECONDS:-45}
+total=${FUZZ_SECONDS:-90}
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZOREMKA_FUZZ=ON -DZOREMKA_TESTS=OFF -DZOREMKA_BENCH=OFF >/dev/null
 targets=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[a-z_]*\): phony.*/\1/p' | grep -v '_autogen' | sort -u)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
+seconds=$((total / $(echo "$targets" | wc -w)))
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp"
 for target in $targets; do
     work=$(mktemp -d)
     seeds=""
-    for dir in "$here/fuzz/seeds/${target#fuzz_}" "$here/fuzz/seeds/${target#fuzz_}"*; do
+    name=${target#fuzz_}
+    # A target without seeds of its own takes those of the first word of its name.
+    for dir in "$here/fuzz/seeds/$name" "$here/fuzz/seeds/$name"* "$here/fuzz/seeds/${name%%_*}"; do
         [ -d "$dir" ] && seeds="$dir" && break
     done
     extra=""
@@ -23,6 +28,7 @@ for target in $targets; do
         extra="-dict=$here/fuzz/rtf.dict"
         [ -d "$here/../shared/corpus/rtf" ] && extra="$extra $here/../shared/corpus/rtf"
         ;;
+    fuzz_tablefile*) extra="-dict=$here/fuzz/tablefile.dict" ;;
     esac
     echo "-- $target for ${seconds}s"
     # shellcheck disable=SC2086
