@@ -10,8 +10,12 @@
 #include "toolkit/Grid.h"
 #include "toolkit/Services.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +39,15 @@ bool isControlKey(const QKeyEvent &event, Qt::Key latin, char16_t cyrillic)
 {
     return event.modifiers().testFlag(Qt::ControlModifier)
         && (event.key() == latin || event.key() == int(cyrillic));
+}
+
+// A control that edits text of its own and takes Ctrl+C/X/V (and Ctrl+A) for it: a text box, a
+// date picker's text, a cell editor.
+bool isTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
 void click(QAction *item)
@@ -127,6 +140,13 @@ void TableCommands::pasteCell(CellPaste source)
 void TableCommands::routeKey(const QKeyEvent &event)
 {
     const Grid &grid = *m_settings.grid;
+    // The keys belong to a text field that has the keyboard, a cell editor included: the table's
+    // commands would act on cells the person is not pointing at, and a paste that empties the
+    // system clipboard while the field pastes from it pulls the data from under Qt (a crash
+    // under X11).
+    if (grid.isEditing() || isTextField(grid.window()->focusWidget())) {
+        return;
+    }
     const KeyRoutes &routes = m_settings.keyRoutes;
     const bool copy = isControlKey(event, Qt::Key_C, u'С');
     const bool cut = isControlKey(event, Qt::Key_X, u'Ч');

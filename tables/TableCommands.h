@@ -63,7 +63,9 @@ public:
     void pasteRow();
     void copyCell();
     void pasteCell(CellPaste source = CellPaste::FromCopyBuffer);
-    void routeKey(const QKeyEvent &event); // the window's key preview
+    // The window's key preview: Ctrl+C/X/V run the copy and paste items, except while a text
+    // field or a cell editor has the keyboard, whose own keys they are then.
+    void routeKey(const QKeyEvent &event);
 
     // Files.
     void open();

@@ -3,9 +3,12 @@
 
 #include "tests/budget/BudgetTestWindow.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/Keys.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,14 @@ protected:
     {
         QWidget *target = window->focusWidget() ? window->focusWidget() : window.get();
         testing_support::pressKey(target, key, Qt::ControlModifier);
+    }
+    // Ctrl with a key, as the keyboard sends it: to the widget that has the focus.
+    static void sendKey(int key, const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
     }
     void setCopyBuffer(const QString &text) const
     {
@@ -133,19 +144,61 @@ TEST_F(BudgetClipboardTest, CellCopyFillsTheTotalFieldAndEmptiesTheClipboard)
     EXPECT_EQ(copyBuffer(), QString());
 }
 
-TEST_F(BudgetClipboardTest, CtrlCOnAWholeRowCopiesTheRowEvenFromATextBox)
+TEST_F(BudgetClipboardTest, CtrlCOnAWholeRowCopiesTheRow)
 {
     grid().appendRow({u"a"_s, u"b"_s});
     selectRows({0});
     keys(Qt::Key_C);
     EXPECT_EQ(copyBuffer(), u"a\tb\t \t \t \t \t \t\n"_s);
     EXPECT_EQ(t.clipboard.text(), u"a\tb\t\t\t\t\t"_s);
+}
 
-    setCopyBuffer({});
-    field("textBox12")->setFocus();
-    ASSERT_EQ(window->focusWidget(), field("textBox12"));
-    keys(Qt::Key_C);
-    EXPECT_EQ(copyBuffer(), u"a\tb\t \t \t \t \t \t\n"_s);
+// A text field keeps its editing keys: they cut, copy and paste its text and leave the table
+// alone, on a US layout and on a Russian one (Ctrl+Ч, Ctrl+М: X11 gives the Latin key when the
+// keymap has a Latin group, the Cyrillic letter's code when it has none).
+TEST_F(BudgetClipboardTest, ClipboardKeysInATextFieldActOnTheFieldOnly)
+{
+    struct Layout
+    {
+        const char *name;
+        int cut, paste;
+    };
+    const Layout layouts[] = {{"us", Qt::Key_X, Qt::Key_V}, {"ru", 0x0427, 0x041C}};
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        grid().clearSelection();
+        grid().appendRow({u"хлеб"_s, u"45,5"_s});
+        const int row = grid().rowCount() - 2;
+        selectRows({row});
+        setCopyBuffer(u"буфер"_s);
+        t.clipboard.setText(u"на месте"_s);
+
+        field("textBox12")->setText(u"молоко"_s);
+        field("textBox12")->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field("textBox12"));
+        sendKey(Qt::Key_A, u"\x01"_s);
+        sendKey(layout.cut, u"\x18"_s);
+        if (layout.cut == Qt::Key_X) { // Qt's own binding: the field cuts
+            EXPECT_EQ(field("textBox12")->text(), QString());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), u"молоко"_s);
+        }
+        EXPECT_EQ(rowTexts(row)[0], u"хлеб"_s);
+        EXPECT_EQ(rowTexts(row)[1], u"45,5"_s);
+        EXPECT_EQ(copyBuffer(), u"буфер"_s);
+        EXPECT_EQ(t.clipboard.text(), u"на месте"_s);
+
+        grid().setCurrentCell(toolkit::CellRef{row, 5});
+        QGuiApplication::clipboard()->setText(u"500"_s);
+        field("textBox3")->clear();
+        field("textBox3")->setFocus();
+        sendKey(layout.paste, u"\x16"_s);
+        if (layout.paste == Qt::Key_V) {
+            EXPECT_EQ(field("textBox3")->text(), u"500"_s);
+        }
+        EXPECT_FALSE(grid().hasValue({row, 5}));
+        EXPECT_EQ(rowTexts(row)[0], u"хлеб"_s);
+    }
 }
 
 TEST_F(BudgetClipboardTest, CtrlCOnACellRunsTheCellCopy)
