@@ -15,6 +15,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
+#include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
 
@@ -384,6 +385,9 @@ void MyForm3::InitializeComponent()
     }
     // The display keeps Tab as text: Ctrl+Tab and Ctrl+Shift+Tab move on from it.
     toolkit::leaveWithCtrlTab(textBox4);
+    for (QWidget *box : std::initializer_list<QWidget *>{textBox4, textBox1, textBox2, textBox6}) {
+        toolkit::typeDecimalSeparatorOnKeypad(box);
+    }
 
     // Dialog components.
     fontDialog1.font = sansSerif(11.26957);

@@ -4,6 +4,7 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/GridModel.h"
 #include "toolkit/GridText.h"
+#include "toolkit/KeypadDecimal.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -424,6 +425,7 @@ public:
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setFont(d.cellStyle(index.row(), index.column()).font);
+        typeDecimalSeparatorOnKeypad(editor);
         openEditor = editor;
         return editor;
     }
