@@ -527,6 +527,13 @@ protected:
         if (!(event->modifiers() & Qt::ControlModifier)) {
             d.model->clearRowSelection();
         }
+        // A plain click inside a block of selected cells selects the clicked cell alone; Qt
+        // would keep the block and open an editor, as on a click into a selected cell.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier
+            && index.isValid() && selectionModel()->isSelected(index) && !isOnlySelected(index)) {
+            selectionModel()->clearSelection();
+        }
         QTableView::mousePressEvent(event);
     }
 
@@ -566,6 +573,13 @@ protected:
     }
 
 private:
+    bool isOnlySelected(const QModelIndex &index) const
+    {
+        const QItemSelection selection = selectionModel()->selection();
+        return selection.size() == 1 && selection.front().topLeft() == index
+            && selection.front().bottomRight() == index;
+    }
+
     Grid::Private &d;
     bool m_forwarding = false; // a key on its way to the open editor
 };
