@@ -572,6 +572,19 @@ protected:
         }
     }
 
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        // Enter (the only key that submits) commits and goes on to the cell below, as in every
+        // spreadsheet, so that the next typing fills a new cell.
+        if (hint == QAbstractItemDelegate::SubmitModelCache) {
+            const QModelIndex below = moveCursor(MoveDown, Qt::NoModifier);
+            if (below.isValid() && below != currentIndex()) {
+                d.q->setCurrentCell(CellRef{below.row(), below.column()});
+            }
+        }
+    }
+
 private:
     bool isOnlySelected(const QModelIndex &index) const
     {
