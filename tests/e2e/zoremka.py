@@ -9,13 +9,14 @@ from xsession import Failure, wait_for
 MAIN_MENU = r'^Главное меню "Зоремка"\.'
 EDITOR = r"^Текстовый редактор$"
 BUDGET = r'^Таблица "Бюджет"$'
-CALC = r"^Таблица для расчётов$"
+CALC = r"^ Таблица$"
 QUESTION_EXIT = r"^Вы уверены\?$"
 QUESTION_SAVE = r"^Внимательно!$"
 
 # Client sizes at design scale; every window scales by its font, so a window's real client size
 # divided by its design size gives the scale for the positions below.
-DESIGN_SIZE = {MAIN_MENU: (1332, 783), EDITOR: (1332, 783), BUDGET: (1468, 779)}
+DESIGN_SIZE = {MAIN_MENU: (1332, 783), EDITOR: (1332, 783), BUDGET: (1468, 779),
+               CALC: (1472, 783)}
 
 # Centres of controls in client coordinates at design scale.
 MAIN_MENU_BUTTONS = {
