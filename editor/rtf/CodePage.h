@@ -50,6 +50,10 @@ private:
     Entry *m_last = nullptr;
 };
 
+// The character that a byte of the Symbol font shows: Greek letters, mathematical signs,
+// arrows and the bullet; 0 for the bytes the font leaves empty.
+char16_t symbolFontChar(unsigned char byte);
+
 // The windows-1251 byte of a character, or 0 when the code page has none. Used for the \'hh
 // fallback that older readers show instead of \uN.
 unsigned char toWindows1251(char16_t c);

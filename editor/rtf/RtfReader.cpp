@@ -12,9 +12,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,11 @@ constexpr int kMaxHalfPoints = 3276;   // 1638 pt, the largest size word process
 constexpr int kMaxIndentTwips = 31680; // 22 inches, wider than any page
 constexpr int kTwipsPerPixel = 15;     // 1440 twips an inch, 96 pixels an inch
 constexpr int kMaxUnicodeSkip = 16;
+constexpr int kMaxSpacingTwips = 31680;
+constexpr std::size_t kMaxTabStops = 64;
+// A row wider than this many distinct cell edges is laid out one column a cell.
+constexpr std::size_t kMaxTableColumns = 64;
+constexpr std::size_t kMaxRowCells = 1000;
 // Deeper groups still count, but share the state of the deepest kept one: memory stays bounded
 // however deep a file nests.
 constexpr std::size_t kMaxDepth = 1000;
@@ -65,15 +72,37 @@ struct CharState
     bool operator==(const CharState &) const = default;
 };
 
+struct TabStop
+{
+    int position = 0;      // twips
+    std::uint8_t kind = 0; // QTextOption::TabType
+
+    bool operator==(const TabStop &) const = default;
+};
+
 struct ParaState
 {
     Align align = Align::Left;
     int left = 0; // twips
     int right = 0;
     int first = 0;
+    int before = 0; // \sb, twips
+    int after = 0;  // \sa
+    bool inTable = false;
+    std::vector<TabStop> tabs;
 
     bool operator==(const ParaState &) const = default;
 };
+
+// A row's cells as its definition gives them: the right edge of each, and how it merges.
+struct CellDefinition
+{
+    int right = 0;           // twips from the row's left edge
+    bool mergedLeft = false; // \clmrg: part of the cell before it
+    bool mergedUp = false;   // \clvmrg: part of the cell above it
+};
+
+using RowDefinition = std::vector<CellDefinition>;
 
 // Documents use few distinct formats: each is made once and shared by its runs.
 struct StateHash
@@ -92,8 +121,11 @@ struct StateHash
     std::size_t operator()(const ParaState &s) const noexcept
     {
         std::size_t h = std::hash<int>()(int(s.align));
-        for (const int part : {s.left, s.right, s.first}) {
+        for (const int part : {s.left, s.right, s.first, s.before, s.after, int(s.inTable)}) {
             h = h * 1000003 ^ std::hash<int>()(part);
+        }
+        for (const TabStop &tab : s.tabs) {
+            h = h * 1000003 ^ std::hash<int>()(tab.position * 4 + tab.kind);
         }
         return h;
     }
@@ -109,6 +141,7 @@ struct State
     bool ownsDest = false; // this group started its destination
     bool aside = false;    // this group started a header or footer
     bool inShape = false;  // pictures here have a twin that must be dropped
+    bool listText = false; // the number or bullet of a list paragraph
 };
 
 struct Run
@@ -123,12 +156,18 @@ struct Paragraph
     ParaState para;
     CharState end;
     std::vector<Run> runs;
+    bool cellEnd = false; // the last paragraph of a table cell
+    int row = -1;         // on the last cell of a row: its definition in m_rows
 };
+
+// Fonts whose bytes are pictures rather than letters of a code page.
+enum class SymbolFont : std::uint8_t { None, Symbol, Other };
 
 struct Font
 {
     QString name;
     int codePage = 0; // 0: the document's
+    SymbolFont symbol = SymbolFont::None;
 };
 
 struct Picture
@@ -236,6 +275,8 @@ private:
     void flushBytes();
     void flushRun();
     void endParagraph();
+    void endCell();
+    void endRow();
     void finish();
 
     // Sends the output to the headers and footers, or back to the body.
@@ -243,9 +284,21 @@ private:
     void commitFont();
     void finishPicture();
     int codePageOfFont(int font) const;
+    SymbolFont symbolFont(int font) const;
+    // The character a symbol font shows for a byte or a private-use character, or 0 when it is
+    // read as any other.
+    char16_t symbolChar(char16_t c) const;
 
     QTextCharFormat charFormat(const CharState &state) const;
     static QTextBlockFormat blockFormat(const ParaState &para);
+    // Builds the table whose rows are the paragraphs [begin, end) at the cursor, which it leaves
+    // in the block after the table.
+    void buildTable(
+        QTextCursor &cursor, std::size_t begin, std::size_t end,
+        const std::function<void(QTextCursor &, const Paragraph &, bool &)> &paragraph) const;
+    // The end of the table that starts at paragraph begin: the paragraph after its last complete
+    // row, or begin itself when no complete row starts there.
+    std::size_t tableEnd(std::size_t begin) const;
 
     Tokenizer m_tokens;
     CodePageDecoder m_decoder;
@@ -263,6 +316,7 @@ private:
     // The font table entry being read.
     int m_fontNumber = -1;
     int m_fontCodePage = 0;
+    bool m_fontSymbolCharset = false;
     std::string m_fontBytes;
     QString m_fontName;
     // The colour table entry being read.
@@ -284,9 +338,14 @@ private:
     CharState m_runState;
     int m_runCodePage = 1252;
     bool m_runSingleByte = true;
+    SymbolFont m_runSymbol = SymbolFont::None;
+    int m_footnotes = 0;
     QString m_runText;
     std::string m_pendingBytes; // bytes of a multi-byte code page, decoded together
-    bool m_cellPending = false;
+    std::uint8_t m_tabKind = 0;
+    RowDefinition m_rowDefinition;
+    CellDefinition m_cellDefinition; // merges of the next \cellx
+    std::vector<RowDefinition> m_rows;
     // The paragraphs of headers and footers, while the body's are in the members above.
     std::vector<Paragraph> m_asideParagraphs;
     Paragraph m_asideCurrent;
@@ -487,6 +546,12 @@ bool Reader::destinationWord(Word word, bool ignorable)
             return true;
         }
         break;
+    case Word::ListText:
+        if (nested && dest == Dest::Text) {
+            m_state.listText = true;
+            return true;
+        }
+        break;
     case Word::Pict:
         if (nested && (dest == Dest::Text || dest == Dest::ShapeValue)) {
             enter(Dest::Picture);
@@ -630,16 +695,68 @@ void Reader::textWord(const Token &token, const WordInfo &info)
     case Word::Character:
         appendChar(char16_t(info.value));
         break;
-    case Word::Cell:
-        // A cell's tab is written when the row goes on, so a row ends without a trailing tab.
-        if (m_cellPending) {
-            beginContent();
+    case Word::FootnoteNumber:
+        // The number of the footnote whose mark this is; the note itself is not read.
+        for (const QChar c : QString::number(++m_footnotes)) {
+            appendChar(c.unicode());
         }
-        m_cellPending = true;
+        break;
+    case Word::Raise:
+        ch.vertical = std::int8_t(token.param > 0 ? info.value : 0);
+        break;
+    case Word::Spacing:
+        (info.value == 0 ? para.before : para.after) = std::clamp(token.param, 0, kMaxSpacingTwips);
+        break;
+    case Word::TabKind:
+        m_tabKind = std::uint8_t(info.value);
+        break;
+    case Word::TabStop:
+        if (para.tabs.size() < kMaxTabStops && token.param > 0) {
+            para.tabs.push_back({std::min(token.param, kMaxIndentTwips), m_tabKind});
+        }
+        m_tabKind = 0;
+        break;
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::Cell:
+        endCell();
         break;
     case Word::Row:
-        m_cellPending = false;
+        endRow();
+        break;
+    case Word::NestedCell:
+        // A table inside a cell is read as paragraphs of the cell around it.
         endParagraph();
+        break;
+    case Word::NestedRow:
+        flushRun();
+        if (!m_current.runs.empty()) {
+            endParagraph();
+        }
+        break;
+    case Word::RowDefaults:
+        m_rowDefinition.clear();
+        m_cellDefinition = CellDefinition{};
+        break;
+    case Word::CellMerge:
+        switch (CellMerge(info.value)) {
+        case CellMerge::Merged:
+            m_cellDefinition.mergedLeft = true;
+            break;
+        case CellMerge::VerticalMerged:
+            m_cellDefinition.mergedUp = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case Word::CellBoundary:
+        if (m_rowDefinition.size() < kMaxRowCells) {
+            m_cellDefinition.right = std::clamp(token.param, -kMaxIndentTwips, 4 * kMaxIndentTwips);
+            m_rowDefinition.push_back(m_cellDefinition);
+        }
+        m_cellDefinition = CellDefinition{};
         break;
     case Word::Section:
     case Word::Page:
@@ -671,8 +788,10 @@ void Reader::fontTableWord(const Token &token, Word word)
         commitFont();
         m_fontNumber = token.param;
         m_fontCodePage = 0;
+        m_fontSymbolCharset = false;
         break;
     case Word::FontCharset:
+        m_fontSymbolCharset = token.param == 2;
         if (m_fontCodePage == 0) {
             m_fontCodePage = codePageOfCharset(token.param);
         }
@@ -704,7 +823,12 @@ void Reader::commitFont()
     const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
     m_decoder.decode(codePage, m_fontBytes, m_fontName);
     sanitize(m_fontName);
-    Font font{m_fontName.trimmed(), m_fontCodePage};
+    Font font{m_fontName.trimmed(), m_fontCodePage, SymbolFont::None};
+    if (font.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
+        font.symbol = SymbolFont::Symbol;
+    } else if (m_fontSymbolCharset) {
+        font.symbol = SymbolFont::Other;
+    }
     if (!font.name.isEmpty() || !m_fonts.count(m_fontNumber)) {
         m_fonts[m_fontNumber] = std::move(font);
     }
@@ -755,10 +879,6 @@ void Reader::finishPicture()
         return;
     }
     flushRun();
-    if (m_cellPending) {
-        m_cellPending = false;
-        m_current.runs.push_back(Run{ch, QStringLiteral("\t"), -1});
-    }
     m_pictures.push_back(std::move(picture));
     m_current.runs.push_back(Run{ch, QString(), int(m_pictures.size()) - 1});
     m_current.para = m_state.para;
@@ -780,7 +900,11 @@ void Reader::text(std::string_view bytes)
         if (!beginContent()) {
             return;
         }
-        if (m_runSingleByte) {
+        if (m_runSymbol != SymbolFont::None) {
+            for (const char c : bytes) {
+                appendByte(static_cast<unsigned char>(c));
+            }
+        } else if (m_runSingleByte) {
             // Printable ASCII, most of any file, is appended a span at a time.
             const char *p = bytes.data();
             const char *end = p + bytes.size();
@@ -923,11 +1047,7 @@ bool Reader::beginContent()
         m_runState = m_state.ch;
         m_runCodePage = codePageOfFont(m_state.ch.font);
         m_runSingleByte = m_decoder.isSingleByte(m_runCodePage);
-    }
-    if (m_cellPending) {
-        m_cellPending = false;
-        flushBytes();
-        m_runText += QLatin1Char('\t');
+        m_runSymbol = symbolFont(m_state.ch.font);
     }
     m_current.para = m_state.para;
     return true;
@@ -937,13 +1057,32 @@ void Reader::appendChar(char16_t c)
 {
     if (beginContent()) {
         flushBytes();
-        m_runText += QChar(c);
+        // Symbol fonts' characters come as private-use ones, U+F020 to U+F0FF.
+        const char16_t symbol = c >= 0xF020 && c <= 0xF0FF ? symbolChar(c - 0xF000) : 0;
+        m_runText += QChar(symbol ? symbol : c);
     }
+}
+
+char16_t Reader::symbolChar(char16_t c) const
+{
+    switch (m_runSymbol) {
+    case SymbolFont::None:
+        return 0;
+    case SymbolFont::Symbol:
+        return symbolFontChar(static_cast<unsigned char>(c));
+    case SymbolFont::Other:
+        // A list's bullet in a picture font that this editor cannot show is a bullet.
+        return m_state.listText && c > 0x20 ? u'\u2022' : 0;
+    }
+    return 0;
 }
 
 void Reader::appendByte(unsigned char byte)
 {
-    if (m_runSingleByte) {
+    if (const char16_t symbol = byte >= 0x20 ? symbolChar(byte) : 0) {
+        flushBytes();
+        m_runText += QChar(symbol);
+    } else if (m_runSingleByte) {
         if (byte >= 0x20 || byte == '\t') {
             m_runText += m_decoder.byteToChar(m_runCodePage, byte);
         }
@@ -977,17 +1116,34 @@ void Reader::flushRun()
 void Reader::endParagraph()
 {
     flushRun();
-    m_cellPending = false;
     m_current.para = m_state.para;
     m_current.end = m_state.ch;
     m_paragraphs.push_back(std::move(m_current));
     m_current = Paragraph{};
 }
 
+void Reader::endCell()
+{
+    endParagraph();
+    m_paragraphs.back().cellEnd = true;
+}
+
+void Reader::endRow()
+{
+    // Text after a row's last cell mark makes one more cell.
+    flushRun();
+    if (!m_current.runs.empty()) {
+        endCell();
+    }
+    if (!m_paragraphs.empty() && m_paragraphs.back().cellEnd && m_paragraphs.back().row < 0) {
+        m_rows.push_back(m_rowDefinition);
+        m_paragraphs.back().row = int(m_rows.size()) - 1;
+    }
+}
+
 void Reader::swapAside()
 {
     flushRun();
-    m_cellPending = false;
     if (m_inAside && !m_current.runs.empty()) {
         // A header's last paragraph needs no mark of its own.
         m_current.end = m_state.ch;
@@ -1018,6 +1174,12 @@ void Reader::finish()
         m_paragraphs.push_back(std::move(m_current));
         m_current = Paragraph{};
     }
+}
+
+SymbolFont Reader::symbolFont(int font) const
+{
+    const auto found = m_fonts.find(font >= 0 ? font : m_defaultFont);
+    return found == m_fonts.end() ? SymbolFont::None : found->second.symbol;
 }
 
 int Reader::codePageOfFont(int font) const
@@ -1096,7 +1258,177 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para)
     if (first != 0) {
         format.setTextIndent(double(first) / kTwipsPerPixel);
     }
+    if (para.before != 0) {
+        format.setTopMargin(double(para.before) / kTwipsPerPixel);
+    }
+    if (para.after != 0) {
+        format.setBottomMargin(double(para.after) / kTwipsPerPixel);
+    }
+    if (!para.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const TabStop &tab : para.tabs) {
+            tabs.append(QTextOption::Tab(double(tab.position) / kTwipsPerPixel,
+                                         QTextOption::TabType(tab.kind)));
+        }
+        format.setTabPositions(tabs);
+    }
     return format;
+}
+
+std::size_t Reader::tableEnd(std::size_t begin) const
+{
+    // A table is a run of complete rows: paragraphs of cells closed by a row mark.
+    std::size_t end = begin;
+    std::size_t i = begin;
+    while (i < m_paragraphs.size()) {
+        const Paragraph &p = m_paragraphs[i];
+        if (!p.para.inTable && !p.cellEnd) {
+            break;
+        }
+        ++i;
+        if (p.row >= 0) {
+            end = i;
+        }
+    }
+    return end;
+}
+
+void Reader::buildTable(
+    QTextCursor &cursor, std::size_t begin, std::size_t end,
+    const std::function<void(QTextCursor &, const Paragraph &, bool &)> &paragraph) const
+{
+    struct Cell
+    {
+        std::size_t begin = 0, end = 0; // paragraphs
+        int column = 0, span = 1, rows = 1;
+        bool mergedUp = false;
+    };
+    std::vector<std::vector<Cell>> rows;
+    std::vector<const RowDefinition *> definitions;
+    {
+        std::vector<Cell> row;
+        std::size_t cellBegin = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!m_paragraphs[i].cellEnd) {
+                continue;
+            }
+            row.push_back(Cell{cellBegin, i + 1});
+            cellBegin = i + 1;
+            if (m_paragraphs[i].row >= 0) {
+                rows.push_back(std::move(row));
+                row.clear();
+                definitions.push_back(&m_rows[std::size_t(m_paragraphs[i].row)]);
+            }
+        }
+    }
+    // The columns are the distinct right edges of all rows' cells, when every row defines each
+    // of its cells with edges that grow; otherwise a cell takes one column.
+    std::vector<int> edges;
+    bool byEdges = true;
+    for (std::size_t r = 0; r < rows.size() && byEdges; ++r) {
+        const RowDefinition &definition = *definitions[r];
+        byEdges = definition.size() == rows[r].size();
+        for (std::size_t c = 0; c < definition.size() && byEdges; ++c) {
+            byEdges = c == 0 || definition[c].right > definition[c - 1].right;
+            edges.push_back(definition[c].right);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    if (edges.size() > kMaxTableColumns) {
+        byEdges = false;
+    }
+    int columns = 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        int column = 0;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            Cell &cell = rows[r][c];
+            cell.column = column;
+            if (byEdges) {
+                const int right = (*definitions[r])[c].right;
+                const int last
+                    = int(std::lower_bound(edges.begin(), edges.end(), right) - edges.begin());
+                cell.span = std::max(1, last - column + 1);
+                cell.mergedUp = (*definitions[r])[c].mergedUp;
+            }
+            column += cell.span;
+        }
+        columns = std::max(columns, column);
+    }
+    columns = std::min(columns, int(kMaxRowCells));
+    // A cell merged into the one above lengthens it; its own content, if any, goes there too.
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        for (Cell &cell : rows[r]) {
+            if (!cell.mergedUp) {
+                continue;
+            }
+            for (std::size_t above = r; above-- > 0;) {
+                auto found
+                    = std::find_if(rows[above].begin(), rows[above].end(), [&](const Cell &c) {
+                          return c.column == cell.column && c.span == cell.span && !c.mergedUp;
+                      });
+                if (found != rows[above].end()) {
+                    if (found->rows == int(r - above)) {
+                        ++found->rows;
+                    } else {
+                        cell.mergedUp = false;
+                    }
+                    break;
+                }
+                if (std::none_of(rows[above].begin(), rows[above].end(), [&](const Cell &c) {
+                        return c.column == cell.column && c.mergedUp;
+                    })) {
+                    cell.mergedUp = false;
+                    break;
+                }
+            }
+        }
+    }
+
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(4);
+    format.setCellSpacing(0);
+    if (byEdges && !edges.empty() && int(edges.size()) == columns) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (const int edge : edges) {
+            widths.append(QTextLength(QTextLength::FixedLength,
+                                      std::max(1.0, double(edge - left) / kTwipsPerPixel)));
+            left = edge;
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTable *table = cursor.insertTable(int(rows.size()), columns, format);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const Cell &cell : rows[r]) {
+            if (cell.column >= columns) {
+                continue;
+            }
+            QTextCursor at = table->cellAt(int(r), cell.column).firstCursorPosition();
+            bool first = true;
+            for (std::size_t i = cell.begin; i < cell.end; ++i) {
+                paragraph(at, m_paragraphs[i], first);
+            }
+        }
+    }
+    // Merged only now: the format of a cell's first paragraph mark is the cell's own, so filling
+    // a merged cell would undo its merge. Empty cells merge away without a trace; others bring
+    // their paragraphs along.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const Cell &cell : rows[r]) {
+            if (cell.column >= columns || cell.mergedUp) {
+                continue;
+            }
+            const int span = std::min(cell.span, columns - cell.column);
+            if (span > 1 || cell.rows > 1) {
+                table->mergeCells(int(r), cell.column, cell.rows, span);
+            }
+        }
+    }
+    cursor.setPosition(table->lastPosition() + 1);
 }
 
 void Reader::build(QTextDocument &document) const
@@ -1124,8 +1456,8 @@ void Reader::build(QTextDocument &document) const
     };
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    bool first = true;
-    for (const Paragraph &paragraph : m_paragraphs) {
+    // Fills the block at the cursor when it is still fresh, else starts a new one.
+    auto insertParagraph = [&](QTextCursor &cursor, const Paragraph &paragraph, bool &first) {
         auto foundBlock = blockFormats.find(paragraph.para);
         if (foundBlock == blockFormats.end()) {
             foundBlock = blockFormats.emplace(paragraph.para, blockFormat(paragraph.para)).first;
@@ -1151,6 +1483,17 @@ void Reader::build(QTextDocument &document) const
             } else {
                 cursor.insertText(run.text, charFormatOf(run.ch));
             }
+        }
+    };
+    bool first = true;
+    for (std::size_t i = 0; i < m_paragraphs.size();) {
+        const std::size_t end = tableEnd(i);
+        if (end > i) {
+            buildTable(cursor, i, end, insertParagraph);
+            first = true;
+            i = end;
+        } else {
+            insertParagraph(cursor, m_paragraphs[i++], first);
         }
     }
     cursor.endEditBlock();

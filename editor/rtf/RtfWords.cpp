@@ -59,6 +59,8 @@ Table makeTable()
 
     // Some producers star the field result; it is the text the field shows.
     add(t, "field fldrslt", Word::Group);
+    add(t, "listtext pntext", Word::ListText);
+    add(t, "chftn", Word::FootnoteNumber);
 
     add(t, "plain", Word::Plain);
     add(t, "b", Word::Toggle, of(Toggle::Bold));
@@ -77,6 +79,8 @@ Table makeTable()
     add(t, "super", Word::Vertical, 1);
     add(t, "sub", Word::Vertical, -1);
     add(t, "nosupersub", Word::Vertical, 0);
+    add(t, "up", Word::Raise, 1);
+    add(t, "dn", Word::Raise, -1);
 
     add(t, "pard", Word::Pard);
     add(t, "ql", Word::Alignment, of(Align::Left));
@@ -88,8 +92,25 @@ Table makeTable()
     add(t, "fi", Word::Indent, of(Indent::First));
 
     add(t, "par", Word::Par);
-    add(t, "cell nestcell", Word::Cell);
-    add(t, "row nestrow", Word::Row);
+    add(t, "sb", Word::Spacing, 0);
+    add(t, "sa", Word::Spacing, 1);
+    add(t, "tx", Word::TabStop);
+    add(t, "tql", Word::TabKind, 0);
+    add(t, "tqr", Word::TabKind, 1);
+    add(t, "tqc", Word::TabKind, 2);
+    add(t, "tqdec", Word::TabKind, 3);
+    add(t, "intbl", Word::InTable);
+
+    add(t, "cell", Word::Cell);
+    add(t, "row", Word::Row);
+    add(t, "nestcell", Word::NestedCell);
+    add(t, "nestrow", Word::NestedRow);
+    add(t, "trowd", Word::RowDefaults);
+    add(t, "cellx", Word::CellBoundary);
+    add(t, "clmgf", Word::CellMerge, of(CellMerge::First));
+    add(t, "clmrg", Word::CellMerge, of(CellMerge::Merged));
+    add(t, "clvmgf", Word::CellMerge, of(CellMerge::VerticalFirst));
+    add(t, "clvmrg", Word::CellMerge, of(CellMerge::VerticalMerged));
     add(t, "sect", Word::Section);
     add(t, "page", Word::Page);
     add(t, "u", Word::Unicode);
@@ -132,7 +153,7 @@ Table makeTable()
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "
         "printim buptim fchars lchars pgptbl protusertbl wgrffmtfilter ftnsep ftnsepc ftncn "
         "aftnsep aftnsepc aftncn background falt panose fname nesttableprops picprop blipuid "
-        "passwordhash htmltag mhtmltag",
+        "passwordhash htmltag mhtmltag list",
         Word::SkipDestination);
     return t;
 }

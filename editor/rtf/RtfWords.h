@@ -10,6 +10,8 @@ namespace rtf::detail {
 enum class Word : std::uint8_t {
     Unknown,
     Group,           // a group read like the text around it: a field and its result
+    ListText,        // the number or bullet of a list paragraph, as text
+    FootnoteNumber,  // \chftn
     SkipDestination, // a destination whose content is not document text
     Aside,           // headers and footers
     CodePage,        // \ansi \mac \pc \pca: value = code page
@@ -37,13 +39,23 @@ enum class Word : std::uint8_t {
     FontSize,
     Colour,   // value: ColourSlot
     Vertical, // value: 1 superscript, -1 subscript, 0 neither
+    Raise,    // \up, \dn: value 1 up, -1 down, by half points
     Pard,
+    Spacing, // value: 0 before, 1 after the paragraph
+    TabStop, // \tx
+    TabKind, // value: QTextOption::TabType of the next \tx
+    InTable,
     Alignment, // value: Align
     Indent,    // value: Indent
     Par,
     Character, // value: the UTF-16 unit
     Cell,
     Row,
+    NestedCell,
+    NestedRow,
+    RowDefaults,  // \trowd
+    CellBoundary, // \cellx
+    CellMerge,    // value: CellMerge
     Section,
     Page,
     Unicode,
@@ -56,6 +68,7 @@ enum class Toggle : std::uint8_t { Bold, Italic, Underline, Strike, Hidden };
 enum class ColourSlot : std::uint8_t { Fore, Highlight, Shading, Back };
 enum class Align : std::uint8_t { Left, Right, Center, Justify };
 enum class Indent : std::uint8_t { Left, Right, First };
+enum class CellMerge : std::uint8_t { First, Merged, VerticalFirst, VerticalMerged };
 enum class PictureSize : std::uint8_t { GoalWidth, GoalHeight, ScaleX, ScaleY };
 
 struct WordInfo

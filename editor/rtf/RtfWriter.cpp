@@ -13,10 +13,13 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace rtf {
 
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxIndentTwips = 31680;
+// The width a table takes when its columns say nothing of theirs: a page's text, in twips.
+constexpr int kDefaultTableTwips = 9360;
 
 // PNG and JPEG data are written as they are; any other picture is converted to PNG.
 std::optional<detail::DecodedPicture> encodePicture(const QVariant &resource)
@@ -59,7 +64,13 @@ public:
     QByteArray run();
 
 private:
-    void block(const QTextBlock &block);
+    // What ends a paragraph: a paragraph mark, or the end of a table cell.
+    enum class Ending { Paragraph, Cell };
+    void frame(const QTextFrame &frame);
+    void table(const QTextTable &table);
+    // The paragraphs of a table cell, with the tables inside it read as paragraphs.
+    void cellContent(QTextFrame::iterator it, QTextFrame::iterator end, bool &any);
+    void block(const QTextBlock &block, Ending ending = Ending::Paragraph, bool inTable = false);
     void characterFormat(int formatIndex);
     void characterFormat(const QTextCharFormat &format);
     // Font names end at a semicolon and hold none of the body's special characters.
@@ -84,9 +95,7 @@ private:
 QByteArray Writer::run()
 {
     m_out.reserve(qsizetype(m_document.characterCount()) * 2 + 1024);
-    for (QTextBlock b = m_document.begin(); b.isValid(); b = b.next()) {
-        block(b);
-    }
+    frame(*m_document.rootFrame());
     m_out += "}\r\n";
 
     QByteArray header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\r\n{\\fonttbl";
@@ -151,10 +160,130 @@ int Writer::colorIndex(const QColor &color)
     return int(m_colors.size());
 }
 
-void Writer::block(const QTextBlock &block)
+void Writer::frame(const QTextFrame &frame)
+{
+    // A document keeps an empty paragraph before a table at its start and after one at its end;
+    // they are no part of the text and are left out, so that a reopened file does not grow.
+    const bool root = &frame == m_document.rootFrame();
+    bool afterTable = false;
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child)) {
+                this->table(*table);
+                afterTable = true;
+            } else {
+                this->frame(*child);
+                afterTable = false;
+            }
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        if (root && b.length() <= 1) {
+            auto next = it;
+            ++next;
+            const bool firstBeforeTable = b == m_document.begin() && !next.atEnd()
+                && qobject_cast<const QTextTable *>(next.currentFrame());
+            const bool lastAfterTable = afterTable && b == m_document.lastBlock();
+            if (firstBeforeTable || lastAfterTable) {
+                continue;
+            }
+        }
+        afterTable = false;
+        block(b);
+    }
+}
+
+void Writer::table(const QTextTable &table)
+{
+    const int rows = table.rows();
+    const int columns = table.columns();
+    if (rows <= 0 || columns <= 0) {
+        return;
+    }
+    // Column edges in twips: fixed widths as they are, the others sharing what is left.
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    std::vector<double> twips(std::size_t(columns), 0.0);
+    double fixed = 0;
+    int free = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = c < widths.size() ? widths[c] : QTextLength();
+        if (length.type() == QTextLength::FixedLength) {
+            twips[std::size_t(c)] = length.rawValue() * kTwipsPerPixel;
+        } else if (length.type() == QTextLength::PercentageLength) {
+            twips[std::size_t(c)] = length.rawValue() / 100.0 * kDefaultTableTwips;
+        } else {
+            ++free;
+            continue;
+        }
+        fixed += twips[std::size_t(c)];
+    }
+    const double share = free > 0 ? std::max(360.0, (kDefaultTableTwips - fixed) / free) : 0;
+    std::vector<int> edges;
+    double edge = 0;
+    for (int c = 0; c < columns; ++c) {
+        edge += twips[std::size_t(c)] > 0 ? twips[std::size_t(c)] : share;
+        edges.push_back(int(std::lround(std::max(edge, double(c + 1)))));
+    }
+    for (int r = 0; r < rows; ++r) {
+        m_out += "\\trowd\\trgaph108";
+        // A cell spanning columns ends at its last column; one spanning rows is merged down.
+        for (int c = 0; c < columns;) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const int span = std::max(1, cell.column() + cell.columnSpan() - c);
+            if (cell.rowSpan() > 1) {
+                m_out += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+            }
+            m_out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                     "\\clbrdrr\\brdrs\\brdrw10";
+            number("cellx", edges[std::size_t(std::min(columns, c + span) - 1)]);
+            c += span;
+        }
+        m_out += "\r\n";
+        for (int c = 0; c < columns;) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const int span = std::max(1, cell.column() + cell.columnSpan() - c);
+            bool any = false;
+            if (cell.row() == r) {
+                cellContent(cell.begin(), cell.end(), any);
+            }
+            if (!any) {
+                m_out += "\\pard\\intbl\\cell\r\n";
+            }
+            c += span;
+        }
+        m_out += "\\row\r\n";
+    }
+    // The paragraph after a table starts afresh.
+    m_out += "\\pard";
+}
+
+void Writer::cellContent(QTextFrame::iterator it, QTextFrame::iterator end, bool &any)
+{
+    std::vector<QTextBlock> blocks;
+    std::function<void(QTextFrame::iterator, QTextFrame::iterator)> collect
+        = [&](QTextFrame::iterator from, QTextFrame::iterator to) {
+              for (; from != to && !from.atEnd(); ++from) {
+                  if (const QTextFrame *child = from.currentFrame()) {
+                      collect(child->begin(), child->end());
+                  } else if (from.currentBlock().isValid()) {
+                      blocks.push_back(from.currentBlock());
+                  }
+              }
+          };
+    collect(it, end);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        block(blocks[i], i + 1 == blocks.size() ? Ending::Cell : Ending::Paragraph, true);
+        any = true;
+    }
+}
+
+void Writer::block(const QTextBlock &block, Ending ending, bool inTable)
 {
     const QTextBlockFormat format = block.blockFormat();
     m_out += "\\pard";
+    if (inTable) {
+        m_out += "\\intbl";
+    }
     const Qt::Alignment align = format.alignment();
     if (align & Qt::AlignJustify) {
         m_out += "\\qj";
@@ -181,6 +310,35 @@ void Writer::block(const QTextBlock &block)
     if (first != 0) {
         number("fi", first);
     }
+    const auto twips = [](double pixels) {
+        return std::clamp(int(std::lround(pixels * kTwipsPerPixel)), 0, kMaxIndentTwips);
+    };
+    if (const int before = twips(format.topMargin())) {
+        number("sb", before);
+    }
+    if (const int after = twips(format.bottomMargin())) {
+        number("sa", after);
+    }
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        const int position = twips(tab.position);
+        if (position == 0) {
+            continue;
+        }
+        switch (tab.type) {
+        case QTextOption::RightTab:
+            m_out += "\\tqr";
+            break;
+        case QTextOption::CenterTab:
+            m_out += "\\tqc";
+            break;
+        case QTextOption::DelimiterTab:
+            m_out += "\\tqdec";
+            break;
+        case QTextOption::LeftTab:
+            break;
+        }
+        number("tx", position);
+    }
     m_out += ' ';
     bool empty = true;
     const QString blockText = block.text();
@@ -204,13 +362,16 @@ void Writer::block(const QTextBlock &block)
         text(QStringView(blockText).mid(fragment.position() - block.position(), fragment.length()));
         m_out += '}';
     }
+    const char *mark = ending == Ending::Cell ? "\\cell" : "\\par";
     if (empty) {
         // An empty paragraph keeps its font size, which sets the height of its line.
         m_out += '{';
         characterFormat(block.charFormatIndex());
-        m_out += "\\par}\r\n";
+        m_out += mark;
+        m_out += "}\r\n";
     } else {
-        m_out += "\\par\r\n";
+        m_out += mark;
+        m_out += "\r\n";
     }
 }
 

@@ -71,10 +71,6 @@ const TextCase kTextCases[] = {
     {"EscapedSymbols", fixture(R"({\rtf1 \\ \{ \} a\~b c\-d e\_f})"),
      QStringLiteral("\\ { } a\u00A0b c\u00ADd e\u2011f")},
     {"BackslashLineEndIsPar", "{\\rtf1 one\\\r\ntwo}", QStringLiteral("one\ntwo")},
-    {"TablesAsTabsAndParagraphs",
-     fixture(R"({\rtf1 \trowd\cellx1000\cellx2000\cellx3000 \intbl a\cell b\cell c\cell\row)"
-             R"(\trowd\cellx1000\cellx2000\cellx3000 \intbl \cell\cell f\cell\row после})"),
-     QStringLiteral("a\tb\tc\n\t\tf\nпосле")},
     {"FieldResultKeptInstructionsDropped",
      fixture(
          R"({\rtf1 см. {\field{\*\fldinst HYPERLINK "http://example.org"}{\fldrslt ссылку}} здесь})"),
@@ -101,7 +97,22 @@ const TextCase kTextCases[] = {
     {"RichEditBulletText",
      fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
              R"({\pntext\f1\'B7\tab}{\*\pn\pnlvlblt{\pntxtb\'B7}}пункт\par})"),
-     QStringLiteral("·\tпункт")},
+     QStringLiteral("•\tпункт")},
+    {"SymbolFontLetters",
+     fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fnil\fcharset2 Symbol;}}\f1 abg\'b3\f0  abg})"),
+     QStringLiteral("αβγ≥ abg")},
+    {"WordListTextInAPictureFont",
+     fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f2\fnil\fcharset2 Wingdings;}})"
+             R"({\listtext\f2 \u-3929\'a7\tab}пункт\par{\listtext\f0 2.\tab}второй})"),
+     QStringLiteral("•\tпункт\n2.\tвторой")},
+    {"FootnoteMarksNumbered",
+     fixture(R"({\rtf1 раз{\super\chftn}{\footnote\pard{\super\chftn} сноска} два{\super\chftn}})"
+             R"({\footnote{\super\chftn} ещё}})"),
+     QStringLiteral("раз1 два2")},
+    {"ListDefinitionOutsideTheListTable",
+     fixture(
+         R"({\rtf1 {\list\listtemplateid1{\listlevel{\leveltext \'02\'00.;}}{\listname L;}}текст})"),
+     QStringLiteral("текст")},
     {"PageAndSectionBreaks", fixture(R"({\rtf1 a\page b\sect c\par\page d})"),
      QStringLiteral("a\nb\nc\nd")},
     {"DataAfterTheLastBraceIgnored", fixture(R"({\rtf1 текст}мусор)"), QStringLiteral("текст")},
