@@ -1,13 +1,20 @@
 // Every file of the shared corpus of real RTF files opens without a crash or hang and yields its
-// text. The manifests give rough counts of the Cyrillic, non-ASCII and CJK characters of each
-// file's body text, which the text read is held against.
+// text. The corpus's manifests give rough counts of the Cyrillic, non-ASCII and CJK characters
+// of each file's body text, which the text read is held against. corpus-manifest.tsv beside
+// this file gives what an office suite reads in each file (corpus-reference.py made it with
+// LibreOffice, and says how the texts are normalised): the editor's text must match it on
+// nearly every file, and every picture it shows must appear.
 
 #include "RtfTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <cstdlib>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,125 @@ struct CorpusFile
 QString corpusDir()
 {
     return QStringLiteral(ZOREMKA_SHARED_DIR "/corpus/rtf");
+}
+
+// On CI the corpus must be there: a missing one fails instead of passing in silence.
+bool corpusMissing()
+{
+    if (QFileInfo::exists(corpusDir())) {
+        return false;
+    }
+    const QByteArray ci = qgetenv("CI");
+    if (!ci.isEmpty() && ci != "false" && ci != "0") {
+        ADD_FAILURE() << "the RTF corpus is missing on CI: " << corpusDir().toStdString();
+    }
+    return true;
+}
+
+#define SKIP_WITHOUT_CORPUS() \
+    if (corpusMissing()) { \
+        GTEST_SKIP() << "the RTF corpus is not on this machine: " << corpusDir().toStdString(); \
+    }
+
+// What the office suite read in a corpus file; lines < 0 when it could not open the file.
+struct Reference
+{
+    int lines = -1;
+    QByteArray sha256;
+    int pictures = 0;
+};
+
+std::map<QString, Reference> references()
+{
+    std::map<QString, Reference> result;
+    QFile file(QStringLiteral(ZOREMKA_SOURCE_DIR "/tests/rtf/corpus-manifest.tsv"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QTextStream in(&file);
+    in.readLine();
+    while (!in.atEnd()) {
+        const QStringList cells = in.readLine().split(QLatin1Char('\t'));
+        if (cells.size() < 4) {
+            continue;
+        }
+        Reference reference;
+        if (cells[1] != QLatin1String("-")) {
+            reference.lines = cells[1].toInt();
+            reference.sha256 = cells[2].toLatin1();
+            reference.pictures = cells[3].toInt();
+        }
+        result[cells[0]] = reference;
+    }
+    return result;
+}
+
+// The lines of a text normalised as corpus-reference.py does it.
+QStringList normalisedLines(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case 0xFEFF:
+        case 0x00AD:
+        case 0x200B:
+        case 0xFFFC:
+            break;
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+                ++i;
+            }
+            kept += QLatin1Char('\n');
+            break;
+        case 0x000B:
+        case 0x000C:
+        case 0x2028:
+        case 0x2029:
+            kept += QLatin1Char('\n');
+            break;
+        default:
+            kept += QChar(c);
+        }
+    }
+    QStringList lines;
+    for (const QString &line : kept.split(QLatin1Char('\n'))) {
+        QString collapsed;
+        bool blank = false;
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            if (u == u' ' || u == u'\t' || u == 0x00A0 || u == 0x1680
+                || (u >= 0x2000 && u <= 0x200A) || u == 0x202F || u == 0x205F || u == 0x3000) {
+                blank = true;
+                continue;
+            }
+            if (blank && !collapsed.isEmpty()) {
+                collapsed += QLatin1Char(' ');
+            }
+            blank = false;
+            collapsed += c;
+        }
+        if (!collapsed.isEmpty()) {
+            lines.append(collapsed);
+        }
+    }
+    return lines;
+}
+
+// The editor's text: every paragraph, table cells' ones included, on a line of its own.
+QString editorText(const QTextDocument &document)
+{
+    QStringList paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        paragraphs.append(block.text());
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+QByteArray sha256(const QStringList &lines)
+{
+    return QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(),
+                                    QCryptographicHash::Sha256)
+        .toHex();
 }
 
 std::vector<CorpusFile> corpusFiles()
@@ -107,11 +233,21 @@ const QStringList kWithoutText = {
     QStringLiteral("tika/testBinControlWord.rtf"),
 };
 
+// Pictures the office suite draws from vector metafiles (WMF, EMF) that carry no bitmap, which
+// this editor cannot draw: per file, how many.
+const std::map<QString, int> kVectorOnly = {
+    {QStringLiteral("rtfjs/wmf-and-emf.rtf"), 1},
+    {QStringLiteral("rtfjs/wmf.rtf"), 19},
+    {QStringLiteral("rtfpipe/Issue46.rtf"), 1},
+    {QStringLiteral("rtfpipe/phprtflite-image_from_strings.rtf"), 2},
+    {QStringLiteral("rtfpipe/rtf2xml-old3_from_web.rtf"), 2},
+    {QStringLiteral("tika/testRTFEmbeddedLink.rtf"), 1},
+};
+
 TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 {
-    if (!QFileInfo::exists(corpusDir())) {
-        GTEST_SKIP() << "the RTF corpus is not on this machine: " << corpusDir().toStdString();
-    }
+    SKIP_WITHOUT_CORPUS();
+    const auto officeSuite = references();
     const std::vector<CorpusFile> files = corpusFiles();
     ASSERT_GE(files.size(), 200u) << "the manifests list fewer files than the corpus holds";
     int opened = 0;
@@ -132,7 +268,10 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
         }
         ++opened;
         const Counts counts = countsOf(document);
-        if (!file.malformed && !kWithoutText.contains(file.name)) {
+        const auto reference = officeSuite.find(file.name);
+        const bool officeSuiteReadsNothing
+            = reference != officeSuite.end() && reference->second.lines == 0;
+        if (!file.malformed && !kWithoutText.contains(file.name) && !officeSuiteReadsNothing) {
             EXPECT_GT(counts.visible + counts.pictures, 0) << "neither text nor pictures read";
         }
         // The manifests' counts come from a rough scan of the bytes: Cyrillic is held to them
@@ -146,6 +285,72 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
         EXPECT_GE(counts.nonAscii, file.nonAscii / 2 - 15);
     }
     EXPECT_GE(opened, int(files.size()) - 5);
+}
+
+// The least share of files whose text must match the office suite's: what the reader reaches
+// now, to be raised as it learns more. Most files that differ number their lists from the list
+// table, where the editor shows the list text the producer wrote, or differ where the office
+// suite shows hidden text, private-use characters for the Symbol font, or headers not at all.
+constexpr double kLeastTextShare = 0.84;
+
+TEST(RtfCorpus, TextMatchesTheOfficeSuite)
+{
+    SKIP_WITHOUT_CORPUS();
+    const auto officeSuite = references();
+    ASSERT_GE(officeSuite.size(), 200u);
+    int compared = 0;
+    QStringList differing;
+    for (const auto &[name, reference] : officeSuite) {
+        QFile in(corpusDir() + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << name.toStdString();
+        QTextDocument document;
+        // Files the office suite cannot open, and files that are no RTF, which the editor
+        // refuses and the office suite shows as plain text, have nothing to compare.
+        if (reference.lines < 0 || !rtf::read(in.readAll(), document)) {
+            continue;
+        }
+        ++compared;
+        const QStringList lines = normalisedLines(editorText(document));
+        if (sha256(lines) != reference.sha256) {
+            differing.append(QStringLiteral("%1 (%2 lines, the office suite %3)")
+                                 .arg(name)
+                                 .arg(lines.size())
+                                 .arg(reference.lines));
+        }
+    }
+    ASSERT_GT(compared, 200);
+    const int matching = compared - int(differing.size());
+    const double share = double(matching) / compared;
+    std::printf("The text matches the office suite's on %d of %d corpus files (%.1f %%).\n",
+                matching, compared, share * 100);
+    EXPECT_GE(share, kLeastTextShare) << "differing:\n"
+                                      << differing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(RtfCorpus, EveryPictureTheOfficeSuiteShowsAppears)
+{
+    SKIP_WITHOUT_CORPUS();
+    const auto officeSuite = references();
+    int expected = 0;
+    int shown = 0;
+    for (const auto &[name, reference] : officeSuite) {
+        if (reference.lines < 0) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        QFile in(corpusDir() + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        rtf::read(in.readAll(), document);
+        const int pictures = countsOf(document).pictures;
+        const auto known = kVectorOnly.find(name);
+        const int drawable = reference.pictures - (known == kVectorOnly.end() ? 0 : known->second);
+        EXPECT_GE(pictures, drawable);
+        expected += reference.pictures;
+        shown += std::min(pictures, reference.pictures);
+    }
+    std::printf("The editor shows %d of the %d pictures the office suite shows.\n", shown,
+                expected);
 }
 
 } // namespace
