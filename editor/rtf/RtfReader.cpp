@@ -1198,7 +1198,10 @@ QTextCharFormat Reader::charFormat(const CharState &state) const
     if (font == m_fonts.end() || font->second.name.isEmpty()) {
         font = m_fonts.find(m_defaultFont);
     }
-    if (font != m_fonts.end() && !font->second.name.isEmpty()) {
+    // The Symbol font's text is read as the characters it shows, which any font has: the font
+    // itself would show them as something else again.
+    if (font != m_fonts.end() && !font->second.name.isEmpty()
+        && font->second.symbol != SymbolFont::Symbol) {
         format.setFontFamilies({font->second.name});
     }
     format.setFontPointSize(state.halfPoints / 2.0);

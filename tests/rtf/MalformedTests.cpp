@@ -162,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         // font name.
         FuzzCase{"SpecialCharactersInFontNames",
                  QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 a\\~b\\_c\\'3bd\\tab e;}{\\f1 "
-                                   "\\u1046?\\'3b;}}\\f0 x\\f1 y}")}),
+                                   "\\u1046?\\'3b;}}\\f0 x\\f1 y}")},
+        // A font table that names a font the Symbol font after text in it was read: written
+        // in that font, the text read back as Greek letters.
+        FuzzCase{"SymbolFontDeclaredAfterItsText",
+                 QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f1 Times;}}\\f1 abc "
+                                   "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 def}")}),
     [](const testing::TestParamInfo<FuzzCase> &info) { return std::string(info.param.name); });
 
 } // namespace
