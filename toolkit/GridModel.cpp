@@ -14,6 +14,15 @@ namespace {
 
 const CellStyle noStyle;
 
+// memcpy's pointers must not be null even for no bytes, and an empty view or a row without a
+// line has a null one.
+void copyBytes(char *to, const char *from, qsizetype count)
+{
+    if (count > 0) {
+        std::memcpy(to, from, size_t(count));
+    }
+}
+
 // A number kept in a narrow row: its text is the cell's piece of the line, its exact value is
 // kept here, so that a calculation writing thousands of results leaves the rows narrow.
 struct NarrowNumber
@@ -222,14 +231,18 @@ void GridModel::replacePiece(Row &r, Piece piece, QByteArrayView bytes)
 {
     const int grows = int(bytes.size()) - (piece.end - piece.start);
     if (grows <= 0) { // in place
-        std::memcpy(r.bytes + piece.start, bytes.data(), size_t(bytes.size()));
+        if (!bytes.isEmpty()) {
+            copyBytes(r.bytes + piece.start, bytes.data(), bytes.size());
+        }
         cutLine(r, piece.start + int(bytes.size()), piece.end);
         return;
     }
     char *line = m_lines.allocate(r.size + grows);
-    std::memcpy(line, r.bytes, size_t(piece.start));
-    std::memcpy(line + piece.start, bytes.data(), size_t(bytes.size()));
-    std::memcpy(line + piece.start + bytes.size(), r.bytes + piece.end, size_t(r.size - piece.end));
+    copyBytes(line, r.bytes, piece.start);
+    copyBytes(line + piece.start, bytes.data(), bytes.size());
+    if (r.size > piece.end) {
+        copyBytes(line + piece.start + bytes.size(), r.bytes + piece.end, r.size - piece.end);
+    }
     m_lines.release(r.bytes, r.size);
     r.bytes = line;
     r.size += grows;
