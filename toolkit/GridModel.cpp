@@ -341,7 +341,7 @@ void GridModel::setColumn(int column, const GridColumn &settings)
     emit columnsChanged();
 }
 
-void GridModel::prepareColumns(int needed)
+void GridModel::prepareColumns(int needed, const GridColumn &settings)
 {
     if (needed > Grid::maxColumns) {
         throw GridError("too many columns: " + std::to_string(needed));
@@ -351,17 +351,15 @@ void GridModel::prepareColumns(int needed)
         return;
     }
     beginInsertColumns({}, count, needed - 1);
-    m_columns.resize(size_t(needed));
+    // The settings are in place before anyone hears of the columns: the view sizes them then.
+    m_columns.resize(size_t(needed), settings);
     endInsertColumns();
     emit columnsChanged();
 }
 
 void GridModel::appendColumn(const GridColumn &column)
 {
-    const int count = columnCount();
-    prepareColumns(count + 1);
-    m_columns.back() = column;
-    emit headerDataChanged(Qt::Horizontal, count, count);
+    prepareColumns(columnCount() + 1, column);
 }
 
 void GridModel::setColumnCount(int count)

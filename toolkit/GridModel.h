@@ -115,7 +115,8 @@ private:
     // Puts the rows in front of the row for new entries, in one insertion.
     void insertBeforeNewRow(std::vector<Row> made);
     void makeWide(Row &row);
-    void prepareColumns(int needed);
+    // Appends columns up to `needed`, each with `settings`.
+    void prepareColumns(int needed, const GridColumn &settings = {});
     CellValue valueOf(const Row &row, int column) const;
     // `where` gives the Piece of a text cell in a narrow row, `read` reads its bytes.
     std::optional<double> numberIn(const Row &row, int column, const auto &where,
