@@ -1552,7 +1552,7 @@ int Grid::columnCount() const
 void Grid::setColumnCount(int count)
 {
     if (count > maxColumns) {
-        throw GridError("too many columns");
+        throw GridError("в таблице не может быть больше 16384 столбцов");
     }
     d->model->setColumnCount(count);
 }

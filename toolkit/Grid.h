@@ -116,7 +116,7 @@ struct GridColumn
 };
 
 // Removing the row for new entries, a row or column that does not exist, or more columns than
-// Grid::maxColumns.
+// Grid::maxColumns. The text (UTF-8) is Russian, written for the person the guard shows it to.
 class GridError : public std::runtime_error
 {
 public:

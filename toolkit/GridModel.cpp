@@ -168,7 +168,7 @@ const GridModel::Row &GridModel::row(int index) const
 void GridModel::checkRow(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()) - m_pendingCount) { // rowCount() without a call
-        throw GridError("no such row: " + std::to_string(row));
+        throw GridError("в таблице нет такой строки");
     }
 }
 
@@ -176,7 +176,7 @@ void GridModel::checkCell(CellRef cell) const
 {
     checkRow(cell.row);
     if (cell.column < 0 || cell.column >= columnCount()) {
-        throw GridError("no such column: " + std::to_string(cell.column));
+        throw GridError("в таблице нет такого столбца");
     }
 }
 
@@ -328,7 +328,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 const GridColumn &GridModel::column(int column) const
 {
     if (column < 0 || column >= columnCount()) {
-        throw GridError("no such column: " + std::to_string(column));
+        throw GridError("в таблице нет такого столбца");
     }
     return m_columns[size_t(column)];
 }
@@ -344,7 +344,7 @@ void GridModel::setColumn(int column, const GridColumn &settings)
 void GridModel::prepareColumns(int needed, const GridColumn &settings)
 {
     if (needed > Grid::maxColumns) {
-        throw GridError("too many columns: " + std::to_string(needed));
+        throw GridError("в таблице не может быть больше 16384 столбцов");
     }
     const int count = columnCount();
     if (needed <= count) {
@@ -365,7 +365,7 @@ void GridModel::appendColumn(const GridColumn &column)
 void GridModel::setColumnCount(int count)
 {
     if (count < 0) {
-        throw GridError("negative column count");
+        throw GridError("число столбцов не может быть меньше нуля");
     }
     if (count >= columnCount()) {
         prepareColumns(count);
@@ -600,7 +600,7 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
 void GridModel::insertEmptyRows(int at, int count)
 {
     if (at < 0 || at > newRowIndex()) {
-        throw GridError("rows can only be inserted up to the row for new entries");
+        throw GridError("строки вставляются только выше строки для новых записей");
     }
     if (count <= 0) {
         return;
@@ -621,7 +621,7 @@ void GridModel::removeRowRange(int first, int count)
     checkRow(first);
     checkRow(first + count - 1);
     if (first + count - 1 == newRowIndex()) {
-        throw GridError("the row for new entries cannot be removed");
+        throw GridError("строку для новых записей удалить нельзя");
     }
     removeRunsBottomUp({{first, count}});
 }
@@ -696,7 +696,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
 void GridModel::setRowCount(int count)
 {
     if (count < 1) {
-        throw GridError("the row for new entries always stays");
+        throw GridError("строка для новых записей остаётся всегда");
     }
     const int current = rowCount();
     if (count > current) {
@@ -886,12 +886,12 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
                                 const std::function<void(std::span<const int> rows)> &stored)
 {
     if (rows.size() != values.size()) {
-        throw GridError("setColumnValues: as many rows as values are needed");
+        throw GridError("число строк не совпадает с числом значений");
     }
     for (const int r : rows) {
         checkCell({r, column});
         if (r == newRowIndex()) {
-            throw GridError("setColumnValues: not into the row for new entries");
+            throw GridError("нельзя записать значения в строку для новых записей");
         }
     }
     // The numbers' texts of a long column are written by several threads first.

@@ -1,8 +1,10 @@
 #include "toolkit/Guard.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/Grid.h"
 
 #include <exception>
+#include <new>
 
 namespace toolkit {
 
@@ -11,10 +13,14 @@ bool guarded(Dialogs &dialogs, const std::function<void()> &handler)
     try {
         handler();
         return true;
-    } catch (const std::exception &error) {
+    } catch (const GridError &error) {
+        // The grid's refusals are written for a person (in Russian).
         dialogs.message(
-            QStringLiteral("Команда не выполнена: %1").arg(QString::fromUtf8(error.what())));
+            QStringLiteral("Команда не выполнена: %1.").arg(QString::fromUtf8(error.what())));
+    } catch (const std::bad_alloc &) {
+        dialogs.message(QStringLiteral("Команда не выполнена: не хватило памяти."));
     } catch (...) {
+        // Any other text is the program's own (English, a function name): never shown.
         dialogs.message(QStringLiteral("Команда не выполнена из-за внутренней ошибки."));
     }
     return false;

@@ -13,7 +13,8 @@ namespace toolkit {
 
 class Dialogs;
 
-// Runs the handler; on an exception shows a plain message box and returns false.
+// Runs the handler; on an exception shows a plain message box and returns false. Only a
+// GridError says its own text (a refusal written for a person); any other says none.
 bool guarded(Dialogs &dialogs, const std::function<void()> &handler);
 
 template<typename Window>

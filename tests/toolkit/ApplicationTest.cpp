@@ -125,5 +125,6 @@ TEST(Guard, anExceptionInAHandlerBecomesAPlainMessage)
     toolkit::onClick(&action, &window, dialogs, &Window::fail);
     action.trigger();
     ASSERT_EQ(dialogs.plainMessages().size(), 1);
-    EXPECT_TRUE(dialogs.plainMessages().front().contains(u"disk on fire"_s));
+    // The program's own text is not for a person: the message says the command failed.
+    EXPECT_EQ(dialogs.plainMessages().front(), u"Команда не выполнена из-за внутренней ошибки."_s);
 }
