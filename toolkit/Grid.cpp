@@ -478,6 +478,31 @@ public:
     }
     void selectAll() override { d.q->selectAll(); }
 
+    // Rows are measured when they come into view: a jump (Ctrl+End) would place the row by the
+    // heights before that and then see the rows grow, the row pushed below the view. The rows a
+    // view around it can hold are measured first, and the position is checked after.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        // While rows are removed the row header is detached: nothing to measure then.
+        if (!index.isValid() || !d.autoRowHeights || verticalHeader()->model() != model()) {
+            QTableView::scrollTo(index, hint);
+            return;
+        }
+        const int around
+            = viewport()->height() / std::max(verticalHeader()->minimumSectionSize(), 1) + 1;
+        d.ensureRowHeights(index.row() - around, index.row() + around);
+        for (int pass = 0; pass < 4; ++pass) {
+            updateGeometries(); // the scroll range follows the measured heights
+            QTableView::scrollTo(index, hint);
+            d.ensureVisibleRowHeights();
+            const QRect cell = visualRect(index);
+            if (isRowHidden(index.row()) || cell.height() >= viewport()->height()
+                || (cell.top() >= 0 && cell.bottom() < viewport()->height())) {
+                return;
+            }
+        }
+    }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
