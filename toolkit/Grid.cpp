@@ -1136,13 +1136,12 @@ void Grid::Private::rowsInserted(int first, int last)
 
 void Grid::Private::updateRowHeaderWidth()
 {
-    int width = fixedRowHeadersWidth;
-    if (width == 0) {
-        const int digits = int(QString::number(model->rowCount()).size());
-        const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
-        width
-            = metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX + rowHeaderGlyphSpace;
-    }
+    // A set width is the least: a longer table's numbers widen the header rather than be cut.
+    const int digits = int(QString::number(model->rowCount()).size());
+    const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
+    const int width = std::max(fixedRowHeadersWidth,
+                               metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX
+                                   + rowHeaderGlyphSpace);
     if (rowHeader->minimumWidth() != width || rowHeader->maximumWidth() != width) {
         rowHeader->setFixedWidth(width);
     }

@@ -231,7 +231,7 @@ public:
     void setGridColor(const QColor &color);
     QColor gridColor() const;
     void setBackgroundColor(const QColor &color); // the area beyond the cells
-    void setRowHeadersWidth(int width);           // 0: sized to the numbers
+    void setRowHeadersWidth(int width);           // the least width; 0: sized to the numbers
     int rowHeadersWidth() const;
     void setColumnHeadersHeight(int height); // 0: follows the header texts
     int rowTemplateHeight() const { return 24; }
