@@ -19,12 +19,15 @@ const QChar joinedRight = u'R';
 const QChar joinedBelow = u'B';
 
 // Writes the empty text into the cells, one batch per column: cell by cell, every write would
-// measure its row again.
+// measure its row again. The row for new entries holds no values, so there is nothing to empty
+// there (and writing the empty text would make it an ordinary row).
 void emptyCells(toolkit::Grid &grid, const std::vector<toolkit::CellRef> &cells)
 {
     std::map<int, std::vector<int>> rowsByColumn;
     for (const toolkit::CellRef &cell : cells) {
-        rowsByColumn[cell.column].push_back(cell.row);
+        if (!grid.isNewRow(cell.row)) {
+            rowsByColumn[cell.column].push_back(cell.row);
+        }
     }
     for (auto &[column, rows] : rowsByColumn) {
         std::sort(rows.begin(), rows.end());
@@ -80,7 +83,11 @@ void mergeSelectedCells(toolkit::Grid &grid)
         }
     }
 
-    grid.setValue(cells.back(), gathered);
+    // A text gathered into the row for new entries makes it an ordinary row; nothing gathered
+    // leaves it as it is.
+    if (!grid.isNewRow(cells.back().row) || !gathered.isEmpty()) {
+        grid.setValue(cells.back(), gathered);
+    }
 }
 
 void paintMergedBorders(const toolkit::Grid &grid, toolkit::CellPaintingArgs &args)
