@@ -15,6 +15,7 @@
 #include "toolkit/Guard.h"
 #include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
+#include "toolkit/WholeText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,10 @@ void MyForm2::InitializeComponent()
     textBox1 = new QLineEdit(this);
     place(textBox1, "textBox1", 219, 54, 160, 38);
     textBox1->setFont(makeFont(u"Microsoft Sans Serif"_s, 16.27826, true, true));
+    // The value fields take a smaller font for a value longer than they were drawn for.
+    for (QLineEdit *value : {textBox1, textBox2, textBox3}) {
+        toolkit::keepTextWhole(value);
+    }
 
     // The grid.
     dataGridView1 = new toolkit::Grid(this);

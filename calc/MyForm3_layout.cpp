@@ -18,6 +18,7 @@
 #include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
+#include "toolkit/WholeText.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -345,6 +346,7 @@ void MyForm3::InitializeComponent()
     textBox6 = new QLineEdit(panel1);
     place(textBox6, "textBox6", {46, 60, 153, 29});
     textBox6->setFont(sansSerif(11.26957));
+    toolkit::keepTextWhole(textBox6); // a smaller font for a long memory value
     panel1->setVisible(false);
 
     // Date.
