@@ -223,16 +223,16 @@ void MyForm1::showOpenDialog()
 
 bool MyForm1::openDocument(const QString &path)
 {
-    QTextDocument &document = *richTextBox1->document();
+    std::unique_ptr<QTextDocument> document = richTextBox1->newDocument();
     QString error;
-    if (!editor::readDocument(path, document, &error)) {
+    if (!editor::readDocument(path, *document, &error)) {
         // The document stays as it was and the dialog stays open for another choice.
         m_services.dialogs.message(error);
         return false;
     }
-    richTextBox1->setFindHighlights({}, editor::findHighlight);
-    document.clearUndoRedoStacks();
-    document.setModified(false);
+    document->clearUndoRedoStacks();
+    document->setModified(false);
+    richTextBox1->replaceDocument(std::move(document));
     return true;
 }
 

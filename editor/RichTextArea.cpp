@@ -190,6 +190,33 @@ QString RichTextArea::newPictureName()
     return name;
 }
 
+std::unique_ptr<QTextDocument> RichTextArea::newDocument() const
+{
+    const QTextDocument &shown = *document();
+    auto made = std::make_unique<QTextDocument>();
+    made->setDefaultFont(shown.defaultFont());
+    made->setDefaultTextOption(shown.defaultTextOption());
+    made->setDocumentMargin(shown.documentMargin());
+    made->setIndentWidth(shown.indentWidth());
+    made->setUseDesignMetrics(shown.useDesignMetrics());
+    made->setDefaultStyleSheet(shown.defaultStyleSheet());
+    return made;
+}
+
+void RichTextArea::replaceDocument(std::unique_ptr<QTextDocument> document)
+{
+    setFindHighlights({}, m_highlightColour);
+    // The area's first document belongs to Qt's text control, which destroys it when another
+    // is set; those set here belong to the area.
+    QTextDocument *previous = QTextEdit::document();
+    const bool ours = previous->parent() == this;
+    document->setParent(this);
+    setDocument(document.release());
+    if (ours) {
+        delete previous;
+    }
+}
+
 void RichTextArea::setSelectionMargin(int width)
 {
     setViewportMargins(width, 0, 0, 0);

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <memory>
+
 class QImage;
 class QMenu;
 
@@ -42,6 +44,14 @@ public:
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
     QMenu *contextMenu() const { return m_contextMenu; }
+
+    // A new, empty document with the settings of the area's own (its font, margin, tab width),
+    // to be filled apart and then shown through replaceDocument(). Filled while shown, a long
+    // document is laid out again and again as it grows: minutes for half a million paragraphs.
+    std::unique_ptr<QTextDocument> newDocument() const;
+    // Shows the document instead of the current one, which is destroyed, and drops the find
+    // highlights. The area lays out only what is in view at once, the rest when it is idle.
+    void replaceDocument(std::unique_ptr<QTextDocument> document);
 
     // Width of the selection margin, in pixels.
     void setSelectionMargin(int width);

@@ -13,8 +13,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -172,6 +174,63 @@ TEST_F(EditorDocuments, AFileThatIsNoRtfLeavesTheDocumentAndSaysWhy)
     ASSERT_EQ(ts.dialogs.plainMessages().size(), 1);
     EXPECT_FALSE(ts.dialogs.plainMessages()[0].isEmpty());
     EXPECT_EQ(document().toHtml(), before);
+    EXPECT_TRUE(document().isModified());
+}
+
+// A long list: 20 000 short paragraphs, far more than the area shows.
+QByteArray longList()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0\\fs24\n";
+    for (int i = 0; i < 20000; ++i) {
+        rtf += "\\'f1\\'f2\\'f0\\'ee\\'ea\\'e0 " + QByteArray::number(i) + "\\par\n";
+    }
+    return rtf + "}";
+}
+
+TEST_F(EditorDocuments, OpeningShowsADocumentBuiltApartAndLaysOutOnlyWhatIsInView)
+{
+    const QString file = path(u"список.rtf"_s);
+    ASSERT_TRUE(writeFile(file, longList()));
+    const QPointer<QTextDocument> before = &document();
+    const QFont font = document().defaultFont();
+    const QTextOption::WrapMode wrap = document().defaultTextOption().wrapMode();
+    const qreal margin = document().documentMargin();
+    type(u"прежний текст"_s);
+
+    open(file);
+    QApplication::processEvents(); // the first paint
+
+    EXPECT_TRUE(before.isNull()) << "the document shown before is gone";
+    ASSERT_EQ(document().blockCount(), 20000);
+    EXPECT_EQ(document().findBlockByNumber(19999).text(), u"строка 19999"_s);
+    EXPECT_TRUE(document().firstBlock().layout()->lineCount() > 0) << "what is in view is laid out";
+    EXPECT_EQ(document().lastBlock().layout()->lineCount(), 0)
+        << "the end of the text is laid out later, not while the document opens";
+    EXPECT_EQ(document().defaultFont(), font);
+    EXPECT_EQ(document().defaultTextOption().wrapMode(), wrap);
+    EXPECT_EQ(document().documentMargin(), margin);
+    EXPECT_FALSE(document().isModified());
+    EXPECT_FALSE(document().isUndoAvailable());
+
+    // The area works on the document it shows: typing, undo and the modified mark.
+    area().setFocus();
+    testing_support::typeText(&area(), u"Новая "_s);
+    EXPECT_TRUE(document().firstBlock().text().startsWith(u"Новая строка 0"_s));
+    EXPECT_TRUE(document().isModified());
+    trigger(u"отменитьToolStripMenuItem"_s);
+    EXPECT_EQ(document().firstBlock().text(), u"строка 0"_s);
+}
+
+TEST_F(EditorDocuments, OpeningAFileThatIsNoRtfKeepsTheDocumentShown)
+{
+    const QString file = path(u"не rtf.rtf"_s);
+    ASSERT_TRUE(writeFile(file, "просто текст"));
+    type(u"остаётся"_s);
+    const QTextDocument *shown = &document();
+    ts.dialogs.chooseFile(file).cancelFile();
+    trigger(u"окрытьToolStripMenuItem"_s);
+    EXPECT_EQ(&document(), shown);
+    EXPECT_EQ(document().toPlainText(), u"остаётся"_s);
     EXPECT_TRUE(document().isModified());
 }
 
