@@ -10,17 +10,40 @@
 // page up front, as Qt's own print preview does (text shaping makes that about a second for
 // 20 000 printed lines whatever draws them); and laying out the document in the text area,
 // which opening such a document costs before any command runs.
+//
+// Opening, as a person waits for it: the open command through the window until the text area
+// has painted the document, for 100 000 to 1 000 000 short paragraphs (target: a million under
+// 10 s) and for the 5 MB document of gen_big_rtf.py (target: under 0.5 s). Beside them the plain
+// way the editor opened files before (the reader filling the document on view) and an office
+// suite's headless conversion of the same files to text, where one is installed. Then typing,
+// undo, the date stamp and find on the 5 MB document, up to the paint that shows them (target:
+// under 100 ms once the document is laid out; right after opening, a command that reaches the
+// end of the text first waits for the layout of what lies before it).
 
+#include "editor/DocumentFile.h"
+#include "editor/MyForm1.h"
 #include "editor/PageRoutine.h"
 #include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
 #include "toolkit/Clipboard.h"
+#include "toolkit/Clock.h"
 #include "toolkit/Printing.h"
+#include "toolkit/ScriptedDialogs.h"
+#include "toolkit/Services.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -28,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -248,6 +272,320 @@ void layoutReference(benchmark::State &state)
     }
 }
 BENCHMARK(layoutReference)->Unit(benchmark::kMillisecond);
+
+// Documents opened through the window, as a person opens them: the open command with the
+// dialog's answer, until the text area has painted the document. Each opening replaces the one
+// before, so the old document's destruction is in the time too.
+
+struct EditorWindow
+{
+    toolkit::ScriptedDialogs dialogs;
+    toolkit::MemoryClipboard clipboard;
+    toolkit::RecordingPrinting printing;
+    toolkit::FixedClock clock{QDate(2024, 12, 19)};
+    toolkit::Services services{dialogs, clipboard, printing, clock, {}};
+    MyForm1 window{services};
+
+    EditorWindow()
+    {
+        window.show();
+        QApplication::processEvents();
+    }
+    editor::RichTextArea &area() const
+    {
+        return *window.findChild<editor::RichTextArea *>(QStringLiteral("richTextBox1"));
+    }
+    // Runs the event loop until the text area has painted.
+    void waitForPaint() const
+    {
+        PaintSeen seen;
+        area().viewport()->installEventFilter(&seen);
+        area().viewport()->update();
+        while (!seen.painted) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        area().viewport()->removeEventFilter(&seen);
+    }
+    bool open(const QString &path)
+    {
+        dialogs.chooseFile(path);
+        window.findChild<QAction *>(QStringLiteral("окрытьToolStripMenuItem"))->trigger();
+        const bool opened = dialogs.plainMessages().isEmpty();
+        dialogs.clearTranscript();
+        return opened;
+    }
+
+    struct PaintSeen : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                painted = true;
+            }
+            return false;
+        }
+    };
+};
+
+EditorWindow &editorWindow()
+{
+    // Made once and never destroyed: it must not outlive the application object.
+    static EditorWindow *window = new EditorWindow;
+    return *window;
+}
+
+QTemporaryDir &files()
+{
+    static QTemporaryDir *dir = new QTemporaryDir;
+    return *dir;
+}
+
+// Short paragraphs as a list or a diary has them, one "\par" after a few words each.
+QString shortParagraphsFile(int paragraphs)
+{
+    const QString path = files().filePath(QStringLiteral("short-%1.rtf").arg(paragraphs));
+    if (!QFile::exists(path)) {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 "
+                         "Arial;}}\\f0\\fs24\n";
+        rtf.reserve(paragraphs * 8);
+        for (int i = 0; i < paragraphs; ++i) {
+            rtf += "\\'f1\\'f2 " + QByteArray::number(i % 1000) + "\\par\n";
+        }
+        rtf += "}";
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(rtf);
+    }
+    return path;
+}
+
+// The 5 MB document of mixed formatting that gen_big_rtf.py makes by default.
+QString mixedFile()
+{
+    const QString path = files().filePath(QStringLiteral("mixed.rtf"));
+    if (!QFile::exists(path)) {
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZOREMKA_SHARED_DIR "/tools/gen_big_rtf.py"),
+                           QStringLiteral("--out"), path});
+    }
+    return path;
+}
+
+void openThroughTheWindow(benchmark::State &state, const QString &path)
+{
+    EditorWindow &window = editorWindow();
+    for (auto _ : state) {
+        if (!window.open(path)) {
+            state.SkipWithError("the editor did not open the file");
+            return;
+        }
+        window.waitForPaint();
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["paragraphs"] = window.area().document()->blockCount();
+}
+
+void openShortParagraphs(benchmark::State &state)
+{
+    openThroughTheWindow(state, shortParagraphsFile(int(state.range(0))));
+}
+BENCHMARK(openShortParagraphs)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void openMixedFiveMegabytes(benchmark::State &state)
+{
+    openThroughTheWindow(state, mixedFile());
+}
+BENCHMARK(openMixedFiveMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plain way, as the editor opened files before: the reader fills the document the area
+// shows, which lays out the text again as it grows.
+void readIntoTheShownDocument(benchmark::State &state, const QString &path)
+{
+    EditorWindow &window = editorWindow();
+    for (auto _ : state) {
+        QString error;
+        if (!editor::readDocument(path, *window.area().document(), &error)) {
+            state.SkipWithError("the reader did not read the file");
+            return;
+        }
+        window.waitForPaint();
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+void openShortParagraphsReference(benchmark::State &state)
+{
+    readIntoTheShownDocument(state, shortParagraphsFile(int(state.range(0))));
+}
+BENCHMARK(openShortParagraphsReference)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void openMixedFiveMegabytesReference(benchmark::State &state)
+{
+    readIntoTheShownDocument(state, mixedFile());
+}
+BENCHMARK(openMixedFiveMegabytesReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The office suite's reading of the same file: a headless conversion to plain text, with a
+// profile of its own so that no running instance takes the job. Skipped where it is not
+// installed. Its start-up is in the time, as it is in a person's wait.
+void officeSuiteConversion(benchmark::State &state, const QString &path)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        state.SkipWithError("no office suite installed (soffice)");
+        return;
+    }
+    QTemporaryDir out;
+    const QStringList arguments{QStringLiteral("-env:UserInstallation=file://")
+                                    + out.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--convert-to"),
+                                QStringLiteral("txt"),
+                                QStringLiteral("--outdir"),
+                                out.path(),
+                                path};
+    for (auto _ : state) {
+        QProcess process;
+        process.start(office, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError("the office suite failed to convert the file");
+            return;
+        }
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+void officeSuiteShortParagraphs(benchmark::State &state)
+{
+    officeSuiteConversion(state, shortParagraphsFile(int(state.range(0))));
+}
+BENCHMARK(officeSuiteShortParagraphs)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void officeSuiteMixedFiveMegabytes(benchmark::State &state)
+{
+    officeSuiteConversion(state, mixedFile());
+}
+BENCHMARK(officeSuiteMixedFiveMegabytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The interactive commands on the 5 MB document, each up to the paint that shows its effect:
+// right after the document opened (while the area lays out the rest of it when idle) and once
+// all of it has been laid out.
+enum class When { RightAfterOpening, LaidOut };
+
+void runOnMixedDocument(benchmark::State &state, When when,
+                        const std::function<void(EditorWindow &)> &command,
+                        const std::function<void(EditorWindow &)> &undoIt = {})
+{
+    EditorWindow &window = editorWindow();
+    const QString path = mixedFile();
+    bool opened = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (when == When::RightAfterOpening || !opened) {
+            if (!window.open(path)) {
+                state.SkipWithError("the editor did not open the file");
+                return;
+            }
+            opened = true;
+            window.area().setFocus();
+            window.waitForPaint();
+            if (when == When::LaidOut) {
+                window.area().document()->documentLayout()->documentSize(); // lays out all
+                window.waitForPaint();
+            }
+        }
+        state.ResumeTiming();
+        command(window);
+        window.waitForPaint();
+        if (undoIt) {
+            state.PauseTiming();
+            undoIt(window);
+            window.waitForPaint();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void typeAtTheCaret(EditorWindow &window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ж"));
+    QApplication::sendEvent(window.area().viewport()->parentWidget(), &press);
+}
+
+void undo(EditorWindow &window)
+{
+    window.window.findChild<QAction *>(QStringLiteral("отменитьToolStripMenuItem"))->trigger();
+}
+
+void caretTo(EditorWindow &window, QTextCursor::MoveOperation where)
+{
+    QTextCursor cursor = window.area().textCursor();
+    cursor.movePosition(where);
+    window.area().setTextCursor(cursor);
+}
+
+void typeAtTheStart(benchmark::State &state)
+{
+    runOnMixedDocument(state, When(state.range(0)), typeAtTheCaret, undo);
+}
+BENCHMARK(typeAtTheStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void typeAtTheEnd(benchmark::State &state)
+{
+    runOnMixedDocument(
+        state, When(state.range(0)),
+        [](EditorWindow &window) {
+            caretTo(window, QTextCursor::End);
+            typeAtTheCaret(window);
+        },
+        undo);
+}
+BENCHMARK(typeAtTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void undoTyping(benchmark::State &state)
+{
+    runOnMixedDocument(state, When(state.range(0)), [](EditorWindow &window) {
+        typeAtTheCaret(window);
+        undo(window);
+    });
+}
+BENCHMARK(undoTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void dateStamp(benchmark::State &state)
+{
+    runOnMixedDocument(
+        state, When(state.range(0)),
+        [](EditorWindow &window) {
+            window.window.findChild<QPushButton *>(QStringLiteral("button3"))->click();
+        },
+        undo);
+}
+BENCHMARK(dateStamp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void findInTheDocument(benchmark::State &state)
+{
+    runOnMixedDocument(state, When(state.range(0)), [](EditorWindow &window) {
+        window.window.findChild<QLineEdit *>(QStringLiteral("textBox1"))
+            ->setText(QStringLiteral("бюджет"));
+        window.window.findChild<QPushButton *>(QStringLiteral("button1"))->click();
+    });
+}
+BENCHMARK(findInTheDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // links: rtf
 // The RTF reader and writer on the generated 5 MB document (20 000 paragraphs of mixed
 // formatting and Cyrillic), against a reference pass that only scans the bytes and groups.
-// Targets: read and build under 1 s, write under 1 s, each within 10x of the scan.
+// Targets: read and build under 1 s, write under 1 s, each within 10x of the scan. The reader
+// alone, into a document no window shows; bench_editor times opening through the window, up to
+// the first paint, beside an office suite's reading of the same files.
 
 #include "editor/rtf/Rtf.h"
 
@@ -138,14 +140,32 @@ void readAndBuild(benchmark::State &state, bool raw8bit)
         }
     }
     for (auto _ : state) {
+        // The document's destruction is counted: opening the next file destroys it.
         auto read = std::make_unique<QTextDocument>();
         rtf::read(generated->rtf, *read);
         benchmark::DoNotOptimize(read->blockCount());
-        state.PauseTiming();
         read.reset();
-        state.ResumeTiming();
     }
     setBytes(state, *generated);
+}
+
+// Many short paragraphs, as a long list or diary has them: the cost per paragraph.
+void BM_ReadAndBuildShortParagraphs(benchmark::State &state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 "
+                     "Arial;}}\\f0\\fs24\n";
+    for (int i = 0; i < state.range(0); ++i) {
+        rtf += "\\'f1\\'f2 " + QByteArray::number(i % 1000) + "\\par\n";
+    }
+    rtf += "}";
+    for (auto _ : state) {
+        auto read = std::make_unique<QTextDocument>();
+        rtf::read(rtf, *read);
+        benchmark::DoNotOptimize(read->blockCount());
+        read.reset();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * rtf.size());
+    state.counters["MB"] = double(rtf.size()) / 1e6;
 }
 
 void BM_ReadAndBuild(benchmark::State &state)
@@ -238,6 +258,7 @@ void BM_QtBuildAloneFloor(benchmark::State &state)
 BENCHMARK(BM_ScanBytesAndGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadAndBuildWithRaw8BitRuns)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadAndBuildShortParagraphs)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QtBuildAloneFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
 
