@@ -143,6 +143,7 @@ void MyForm1::InitializeComponent()
     fontDialog1.font = makeFont(u"Microsoft Sans Serif"_s, 10.01739);
     fontDialog1.showColor = false;
     openFileDialog1.fileName = u"openFileDialog1"_s;
+    openFileDialog1.multiSelect = true;
     openFileDialog1.fileOk = [this](const QString &fileName) {
         bool close = true;
         toolkit::guarded(m_services.dialogs, [&] { close = openFileDialog1_FileOk(fileName); });

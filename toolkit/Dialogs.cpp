@@ -128,7 +128,9 @@ public:
         // The replacement question is asked below, about the name with its extension.
         setOption(QFileDialog::DontConfirmOverwrite);
         setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        setFileMode(save                      ? QFileDialog::AnyFile
+                        : request.multiSelect ? QFileDialog::ExistingFiles
+                                              : QFileDialog::ExistingFile);
         if (!m_filters.isEmpty()) {
             setNameFilters(m_filters);
             selectNameFilter(m_filters[entryIndex(m_filters.size(), request.filterIndex)]);

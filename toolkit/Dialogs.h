@@ -39,6 +39,8 @@ struct FileRequest
     // The process's current folder is put back after the dialog; otherwise it becomes the chosen
     // file's folder.
     bool restoreDirectory = false;
+    // An open dialog where several files may be selected; the first one is the one chosen.
+    bool multiSelect = false;
     // The file-OK check, run on the chosen file before the dialog closes: false keeps it open.
     std::function<bool(const QString &)> fileOk;
 };

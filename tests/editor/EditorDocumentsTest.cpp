@@ -159,6 +159,8 @@ TEST_F(EditorDocuments, DialogsGetTheirFiltersIndexAndProposedNames)
     EXPECT_EQ(shown[1].file.filterIndex, 5);
     EXPECT_TRUE(shown[1].file.restoreDirectory);
     EXPECT_EQ(shown[1].file.fileName, u"openFileDialog1"_s);
+    EXPECT_TRUE(shown[1].file.multiSelect) << "several files may be selected";
+    EXPECT_FALSE(shown[0].file.multiSelect);
 }
 
 TEST_F(EditorDocuments, AFileThatIsNoRtfLeavesTheDocumentAndSaysWhy)

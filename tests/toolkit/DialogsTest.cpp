@@ -245,6 +245,34 @@ TEST_F(FileDialogs, aFileRefusedByTheFileOkCheckKeepsTheDialogOpen)
     EXPECT_EQ(checked, QStringList({u"письмо.txt"_s, u"таблица.rtf"_s}));
 }
 
+TEST_F(FileDialogs, severalFilesMayBeSelectedWhereAskedAndTheFirstIsChosen)
+{
+    QStringList checked;
+    FileRequest request;
+    request.multiSelect = true;
+    request.fileOk = [&](const QString &file) {
+        checked << QFileInfo(file).fileName();
+        return true;
+    };
+    QDir::setCurrent(m_dir.path());
+    ModalScript script;
+    script.then<QFileDialog>([&](QFileDialog *dialog) {
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(m_dir.path());
+        typeName(dialog, u"\"таблица.rtf\" \"письмо.txt\""_s);
+        accept(dialog);
+    });
+    EXPECT_EQ(m_dialogs.openFile(request), path(u"таблица.rtf"_s));
+    EXPECT_EQ(checked, QStringList{u"таблица.rtf"_s});
+
+    FileRequest single;
+    script.then<QFileDialog>([&](QFileDialog *dialog) {
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->reject();
+    });
+    EXPECT_EQ(m_dialogs.openFile(single), std::nullopt);
+}
+
 TEST_F(FileDialogs, cancelLeavesTheRequestAsItWas)
 {
     FileRequest request;
