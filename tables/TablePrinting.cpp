@@ -33,11 +33,24 @@ std::vector<std::pair<int, int>> columnBands(const toolkit::Grid &grid, double w
     return bands;
 }
 
+double printScale(const toolkit::Grid &grid, double width)
+{
+    double tableWidth = 0;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        tableWidth += grid.columnWidth(column);
+    }
+    return tableWidth > width && tableWidth <= width * maximumShrink ? width / tableWidth : 1.0;
+}
+
 bool printTablePage(const toolkit::Grid &grid, toolkit::PageSurface &surface, int &row, int &band)
 {
-    const QFont font = printFont();
     const QRectF margins = surface.marginBounds();
-    const auto bands = columnBands(grid, margins.width());
+    const double scale = printScale(grid, margins.width());
+    QFont font = printFont();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    const double rowHeight = printRowHeight * scale;
+    const auto bands = scale < 1 ? std::vector<std::pair<int, int>>{{0, grid.columnCount()}}
+                                 : columnBands(grid, margins.width());
     band = std::clamp(band, 0, int(bands.size()) - 1);
     const auto [first, last] = bands[size_t(band)];
     const int rows = grid.rowCount();
@@ -47,7 +60,7 @@ bool printTablePage(const toolkit::Grid &grid, toolkit::PageSurface &surface, in
         double x = margins.left();
         for (int column = first; column < last; ++column) {
             const toolkit::CellRef cell{row, column};
-            const QRectF rect(x, y, grid.columnWidth(column), printRowHeight);
+            const QRectF rect(x, y, grid.columnWidth(column) * scale, rowHeight);
             const toolkit::EffectiveStyle style = grid.effectiveStyle(cell);
             surface.fillRect(rect, style.back);
             const QString text = grid.text(cell);
@@ -56,8 +69,8 @@ bool printTablePage(const toolkit::Grid &grid, toolkit::PageSurface &surface, in
             }
             x += rect.width();
         }
-        y += printRowHeight;
-        if (row + 1 < rows && y + printRowHeight > margins.bottom()) {
+        y += rowHeight;
+        if (row + 1 < rows && y + rowHeight > margins.bottom()) {
             ++row;
             return true;
         }

@@ -2,8 +2,10 @@
 
 // The page routine of both tables: the cells as coloured rectangles with their texts in Arial
 // 10 pt, 24 hundredths of an inch a row, a column's screen width in pixels as its printed width.
-// A table wider than the margin area is cut into bands of whole columns: all rows of the first
-// band, then all rows of the next, so that no column is lost at the paper's edge.
+// A table a little wider than the margin area (up to maximumShrink times) is printed smaller, all
+// of it by one scale, so that its columns fit across the page; a wider one is cut into bands of
+// whole columns: all rows of the first band, then all rows of the next, so that no column is lost
+// at the paper's edge.
 
 #include <QFont>
 
@@ -18,12 +20,17 @@ class PageSurface;
 namespace tables {
 
 inline constexpr int printRowHeight = 24;
+inline constexpr double maximumShrink = 1.3;
 
 QFont printFont();
 
 // Ranges [first, last) of whole columns whose widths fit `width`; a column wider than that is a
 // band of its own. Always at least one band (an empty one for a table without columns).
 std::vector<std::pair<int, int>> columnBands(const toolkit::Grid &grid, double width);
+
+// The scale the table prints at on a margin area `width` wide: below 1 for a table up to
+// maximumShrink times wider than that, 1 for any other (one that fits, or one for bands).
+double printScale(const toolkit::Grid &grid, double width);
 
 // Prints one page from row `row` of column band `band`; true when more pages follow, with
 // `row` and `band` telling where the next page starts. Both are 0 again after the last page.

@@ -269,40 +269,40 @@ TEST_F(BudgetWindowTest, LayoutSettings)
     EXPECT_EQ(control<QMenu>("необратимыеИзмененияТаблицыToolStripMenuItem")->actions().size(), 3);
 }
 
-TEST_F(BudgetWindowTest, PrintsEveryRowInColumnBandsOnLandscapePages)
+TEST_F(BudgetWindowTest, PrintsEveryRowOnALandscapePageScaledToItsWidth)
 {
     fill({{u"19.12.2024"_s, u"хлеб"_s, u"50"_s}, {u"20.12.2024"_s, u"сыр"_s, u"300"_s}});
     grid().setOwnStyle({1, 1}, {QColor(Qt::yellow), QColor(Qt::blue), {}, {}, {}, {}, {}});
     click("печатьЭкраннойЧастиТаблицыToolStripMenuItem");
 
-    // The seven columns are wider than a landscape page: bands of whole columns.
-    const double pageWidth = 1169.29 - 200;
-    const auto bands = tables::columnBands(grid(), pageWidth);
-    ASSERT_GE(bands.size(), 2u);
+    // The seven columns are a little wider than a landscape page: they print smaller, not in
+    // bands with a page for the last column alone.
+    const double pageWidth = 969; // the recording surface's landscape margin area
+    const double scale = tables::printScale(grid(), pageWidth);
+    ASSERT_LT(scale, 1);
     const std::vector<toolkit::RecordedPage> &pages = t.printing.pages;
-    ASSERT_EQ(pages.size(), bands.size());
-    std::set<double> widths;
+    ASSERT_EQ(pages.size(), 1u);
+    double right = 0;
+    std::set<double> tops;
     int fills = 0;
     bool yellowSeen = false;
-    for (const toolkit::RecordedPage &page : pages) {
-        double right = 0;
-        std::set<double> tops;
-        for (const toolkit::PageOp &op : page.ops) {
-            right = std::max(right, op.rect.right());
-            if (op.kind == toolkit::PageOp::Fill) {
-                ++fills;
-                tops.insert(op.rect.top());
-                yellowSeen = yellowSeen || op.color == QColor(Qt::yellow);
-            } else if (op.text == u"сыр"_s) {
+    for (const toolkit::PageOp &op : pages.front().ops) {
+        right = std::max(right, op.rect.right());
+        if (op.kind == toolkit::PageOp::Fill) {
+            ++fills;
+            tops.insert(op.rect.top());
+            yellowSeen = yellowSeen || op.color == QColor(Qt::yellow);
+        } else {
+            EXPECT_NEAR(op.font.pointSizeF(), 10 * scale, 0.01);
+            if (op.text == u"сыр"_s) {
                 EXPECT_EQ(op.color, QColor(Qt::blue));
             }
         }
-        EXPECT_LE(right, pageWidth);
-        EXPECT_EQ(tops, (std::set<double>{0, 24, 48})); // the row for new entries too
     }
+    EXPECT_NEAR(right, pageWidth, 0.01);
+    EXPECT_EQ(tops, (std::set<double>{0, 24 * scale, 48 * scale})); // the row for new entries too
     EXPECT_EQ(fills, 3 * 7);
     EXPECT_TRUE(yellowSeen);
-    EXPECT_FALSE(t.printing.pages.front().ops.empty());
 }
 
 TEST_F(BudgetWindowTest, TwentySixRowsFillALandscapePage)

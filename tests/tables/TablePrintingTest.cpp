@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -207,4 +208,55 @@ TEST(TablePrinting, ATableThatFitsIsOneBand)
     EXPECT_EQ(tables::columnBands(*grid, a4Long), (std::vector<std::pair<int, int>>{{0, 3}}));
     toolkit::Grid empty;
     EXPECT_EQ(tables::columnBands(empty, a4Long), (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST(TablePrinting, ATableALittleWiderThanThePageIsPrintedSmallerOnePageWide)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> widths;
+        std::vector<std::pair<int, int>> bands; // empty: one band, scaled
+    };
+    // 1.2 and 1.3 times the margin area shrink; 1.31 times goes to bands at full size.
+    const Case cases[] = {
+        {"1.2", {400, 400, 363}, {}},
+        {"1.3", {400, 400, 460}, {}},
+        {"1.31", {400, 400, 470}, {{0, 2}, {2, 3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto grid = makeGrid(40, c.widths);
+        const double tableWidth = std::accumulate(c.widths.begin(), c.widths.end(), 0.0);
+        const double scale = tables::printScale(*grid, a4Long);
+        const std::vector<Page> pages = printAll(*grid, a4Long, a4Short);
+        if (!c.bands.empty()) {
+            EXPECT_EQ(scale, 1);
+            EXPECT_EQ(tables::columnBands(*grid, a4Long), c.bands);
+            EXPECT_EQ(rowsPerPage(pages), (std::vector<int>{26, 14, 26, 14}));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(scale, a4Long / tableWidth);
+        // Rows shrink with the columns: more of them on a page, all columns on each.
+        const int perPage = int(a4Short / (24 * scale));
+        EXPECT_GT(perPage, 26);
+        EXPECT_EQ(rowsPerPage(pages), (std::vector<int>{perPage, 40 - perPage}));
+        for (const Page &page : pages) {
+            double right = 0;
+            double bottom = 0;
+            for (const toolkit::PageOp &op : page.ops) {
+                right = std::max(right, op.rect.right());
+                bottom = std::max(bottom, op.rect.bottom());
+                if (op.kind == toolkit::PageOp::TextIn) {
+                    EXPECT_NEAR(op.font.pointSizeF(), 10 * scale, 0.01);
+                }
+            }
+            EXPECT_NEAR(right, a4Long, 1e-6);
+            EXPECT_LE(bottom, a4Short + 1e-6);
+        }
+        const toolkit::PageOp &second = pages.front().ops.at(2); // the second cell's fill
+        EXPECT_EQ(second.kind, toolkit::PageOp::Fill);
+        EXPECT_DOUBLE_EQ(second.rect.left(), 400 * scale);
+        EXPECT_DOUBLE_EQ(second.rect.height(), 24 * scale);
+    }
 }
