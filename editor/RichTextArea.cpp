@@ -2,7 +2,9 @@
 
 #include "toolkit/Clipboard.h"
 
+#include <QBuffer>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,24 +21,42 @@ namespace editor {
 
 namespace {
 
-QList<QImage> picturesOf(const QMimeData &source)
+QList<PictureData> picturesOf(const QMimeData &source)
 {
-    QList<QImage> pictures;
+    QList<PictureData> pictures;
     if (source.hasUrls()) {
         for (const QUrl &url : source.urls()) {
-            if (url.isLocalFile()) {
-                const QImage picture = readPicture(url.toLocalFile());
-                if (!picture.isNull()) {
-                    pictures << picture;
-                }
+            if (!url.isLocalFile()) {
+                continue;
+            }
+            QFile file(url.toLocalFile());
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            PictureData picture = readPictureData(file.readAll());
+            if (!picture.image.isNull()) {
+                pictures << picture;
             }
         }
     }
     // Word processors put a rendering of copied text beside the text itself: the text wins.
-    if (pictures.isEmpty() && source.hasImage() && !source.hasText()) {
+    const bool image = source.hasImage() || source.hasFormat(QStringLiteral("image/jpeg"))
+        || source.hasFormat(QStringLiteral("image/png"));
+    if (pictures.isEmpty() && image && !source.hasText()) {
+        // The file's own bytes where the source offers them, which a browser or an image viewer
+        // does; Qt's image data would be a decoded copy.
+        for (const char *type : {"image/jpeg", "image/png"}) {
+            if (source.hasFormat(QLatin1String(type))) {
+                PictureData picture = readPictureData(source.data(QLatin1String(type)));
+                if (!picture.image.isNull()) {
+                    pictures << picture;
+                    return pictures;
+                }
+            }
+        }
         const QImage picture = qvariant_cast<QImage>(source.imageData());
         if (!picture.isNull()) {
-            pictures << picture;
+            pictures << PictureData{picture, {}};
         }
     }
     return pictures;
@@ -46,13 +66,29 @@ QList<QImage> picturesOf(const QMimeData &source)
 
 QImage readPicture(const QString &path)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return readPictureData(file.readAll()).image;
+}
+
+PictureData readPictureData(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format != "jpeg" && format != "png" && format != "bmp") {
         return {};
     }
-    return reader.read();
+    PictureData picture{reader.read(), {}};
+    if (!picture.image.isNull() && format != "bmp") {
+        picture.encoded = bytes;
+    }
+    return picture;
 }
 
 RichTextArea::RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent)
@@ -162,10 +198,15 @@ void RichTextArea::pasteFromClipboard()
     }
 }
 
-void RichTextArea::insertPicture(const QImage &picture)
+void RichTextArea::insertPicture(const QImage &picture, const QByteArray &encoded)
 {
-    const QString name = newPictureName();
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    const bool jpeg = encoded.startsWith("\xFF\xD8\xFF");
+    const QString name = newPictureName(jpeg);
+    if (encoded.isEmpty()) {
+        document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    } else {
+        document()->addResource(QTextDocument::ImageResource, QUrl(name), encoded);
+    }
     QTextImageFormat format;
     format.setName(name);
     qreal width = picture.width();
@@ -180,12 +221,14 @@ void RichTextArea::insertPicture(const QImage &picture)
     textCursor().insertImage(format);
 }
 
-QString RichTextArea::newPictureName()
+QString RichTextArea::newPictureName(bool jpeg)
 {
     // Pictures read from a file have names of the reader's choosing; stay clear of them.
     QString name;
     do {
-        name = QStringLiteral("dropped-picture-%1.png").arg(++m_pictureCount);
+        name = QStringLiteral("dropped-picture-%1.%2")
+                   .arg(++m_pictureCount)
+                   .arg(jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
     } while (document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
     return name;
 }
@@ -224,19 +267,22 @@ void RichTextArea::setSelectionMargin(int width)
 
 bool RichTextArea::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasUrls() || source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    return source->hasUrls() || source->hasImage()
+        || source->hasFormat(QStringLiteral("image/jpeg"))
+        || source->hasFormat(QStringLiteral("image/png"))
+        || QTextEdit::canInsertFromMimeData(source);
 }
 
 void RichTextArea::insertFromMimeData(const QMimeData *source)
 {
-    const QList<QImage> pictures = picturesOf(*source);
+    const QList<PictureData> pictures = picturesOf(*source);
     if (pictures.isEmpty()) {
         QTextEdit::insertFromMimeData(source);
         return;
     }
     textCursor().beginEditBlock();
-    for (const QImage &picture : pictures) {
-        insertPicture(picture);
+    for (const PictureData &picture : pictures) {
+        insertPicture(picture.image, picture.encoded);
     }
     textCursor().endEditBlock();
 }

@@ -39,8 +39,9 @@ public:
     void pasteFromClipboard();
 
     // Inserts the picture at the caret as an image resource of the document, shown no wider
-    // than the area.
-    void insertPicture(const QImage &picture);
+    // than the area. Given the JPEG or PNG file it came as, the document keeps those bytes, so
+    // that a saved photo stays the size it was.
+    void insertPicture(const QImage &picture, const QByteArray &encoded = {});
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
     QMenu *contextMenu() const { return m_contextMenu; }
@@ -73,7 +74,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString newPictureName();
+    QString newPictureName(bool jpeg);
     void showHighlightsInView();
     void dropEditedHighlights(int position, int added);
 
@@ -86,7 +87,17 @@ private:
     QMetaObject::Connection m_watchedDocument;
 };
 
+// A picture as the editor takes it in: the image, and the bytes of the JPEG or PNG file it came
+// as (empty for other kinds).
+struct PictureData
+{
+    QImage image;
+    QByteArray encoded;
+};
+
 // Reads a JPEG, BMP or PNG picture, recognised by its content; null for anything else.
 QImage readPicture(const QString &path);
+// The same from a file's bytes, keeping them when they are JPEG or PNG.
+PictureData readPictureData(const QByteArray &bytes);
 
 } // namespace editor

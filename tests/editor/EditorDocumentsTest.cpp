@@ -10,6 +10,7 @@
 #include "toolkit/Clipboard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -285,6 +286,74 @@ TEST_F(EditorDocuments, DroppedPictureFileIsSavedAndRestored)
         : resource.value<QImage>();
     ASSERT_EQ(restored.size(), QSize(64, 48));
     EXPECT_EQ(restored.pixelColor(10, 10), QColor(0x20, 0x80, 0xe0));
+}
+
+// A photo as a camera or a browser gives it: a JPEG file with detail in it, which PNG would make
+// many times bigger.
+QByteArray photoJpeg()
+{
+    QImage photo(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(photo.save(&buffer, "JPEG", 85));
+    return bytes;
+}
+
+// The data of every JPEG picture of an RTF file, in order.
+QList<QByteArray> jpegPicturesOf(const QByteArray &rtf)
+{
+    QList<QByteArray> pictures;
+    for (qsizetype at = rtf.indexOf("\\jpegblip"); at >= 0;
+         at = rtf.indexOf("\\jpegblip", at + 1)) {
+        const qsizetype start = rtf.indexOf("\r\n", at) + 2;
+        const qsizetype end = rtf.indexOf('}', start);
+        pictures.append(QByteArray::fromHex(rtf.mid(start, end - start)));
+    }
+    return pictures;
+}
+
+TEST_F(EditorDocuments, PastedAndDroppedPhotosKeepTheirJpegBytes)
+{
+    const QByteArray photo = photoJpeg();
+    setText(u"Фото: "_s);
+    QTextCursor end(&document());
+    end.movePosition(QTextCursor::End);
+    area().setTextCursor(end);
+
+    // Pasted as the system clipboard offers an image viewer's copy, the file's bytes beside the
+    // decoded image, and dropped as a file.
+    auto *copied = new QMimeData;
+    copied->setImageData(QImage::fromData(photo));
+    copied->setData(u"image/jpeg"_s, photo);
+    ts.clipboard.setMimeData(copied);
+    trigger(u"вставитьToolStripMenuItem"_s);
+    const QString photoPath = path(u"фото.jpg"_s);
+    ASSERT_TRUE(writeFile(photoPath, photo));
+    QMimeData dragged;
+    dragged.setUrls({QUrl::fromLocalFile(photoPath)});
+    drop(dragged, area().cursorRect().center() + QPointF(400, 0));
+    ASSERT_EQ(document().toPlainText().count(QChar::ObjectReplacementCharacter), 2);
+
+    const QString file = path(u"с фото.rtf"_s);
+    saveAs(file);
+    const QByteArray saved = contentsOf(file);
+    EXPECT_EQ(jpegPicturesOf(saved), (QList<QByteArray>{photo, photo}));
+    EXPECT_FALSE(saved.contains("\\pngblip"));
+    // Two pictures in hexadecimal and a little more, not two decoded bitmaps.
+    EXPECT_LT(saved.size(), 2 * 2 * photo.size() + 4096) << "photo " << photo.size();
+
+    // Opened and saved again, the photos are still the same bytes.
+    area().clear();
+    open(file);
+    const QString again = path(u"снова.rtf"_s);
+    saveAs(again);
+    EXPECT_EQ(jpegPicturesOf(contentsOf(again)), (QList<QByteArray>{photo, photo}));
 }
 
 TEST_F(EditorDocuments, ADroppedFileThatIsNoPictureInsertsNoPicture)
