@@ -2,6 +2,7 @@
 
 #include "toolkit/Blocks.h"
 #include "toolkit/Clipboard.h"
+#include "toolkit/GridAccessible.h"
 #include "toolkit/GridModel.h"
 #include "toolkit/GridText.h"
 #include "toolkit/KeypadDecimal.h"
@@ -1489,6 +1490,7 @@ Grid::Grid(QWidget *parent)
     , d(new Private)
 {
     d->q = this;
+    installGridAccessibility();
     d->model = new GridModel(this);
     d->view = new GridView(*d, this);
     d->columnHeader = new GridHeader(Qt::Horizontal, *d, d->view);

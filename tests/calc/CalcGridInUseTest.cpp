@@ -1,10 +1,13 @@
 // The calculation window's grid as a person uses it: merging cells picked with the mouse, the row
-// for new entries among them; Ctrl+End pressed in a long table; the row numbers of a long table.
+// for new entries among them; Ctrl+End pressed in a long table; the row numbers of a long table;
+// the rows a find selected and the hidden rows, as a screen reader finds them in the window.
 
 #include "tests/calc/CalcTestWindow.h"
 #include "tests/support/Keys.h"
 #include "toolkit/Fonts.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
@@ -149,6 +152,66 @@ TEST_F(CalcGridInUseTest, rowHeaderShowsFiveAndSixDigitNumbersWhole)
         EXPECT_GE(shown - 7, header.horizontalAdvance(last)) << last.toStdString();
         EXPECT_GE(shown, setWidth) << "never narrower than the window set it";
     }
+}
+
+// The first table in the window's accessibility tree, walked as a screen reader walks it.
+QAccessibleInterface *tableIn(QAccessibleInterface *node)
+{
+    if (!node) {
+        return nullptr;
+    }
+    if (node->role() == QAccessible::Table && node->tableInterface()) {
+        return node;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *found = tableIn(node->child(i))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(CalcGridInUseTest, aScreenReaderHearsWhichRowsTheFindSelectedAndWhichAreHidden)
+{
+    fill({{u"молоко"_s}, {u"хлеб"_s}, {u"молоко 2"_s}, {u"сыр"_s}});
+    // The second row hidden through the menu, as a person hides it.
+    grid().setRowSelected(1, true);
+    click("скрытьРядToolStripMenuItem");
+    setBox("textBox3", u"молоко"_s);
+    press("button8");
+    QApplication::processEvents();
+
+    QAccessibleInterface *table = tableIn(QAccessible::queryAccessibleInterface(window.get()));
+    ASSERT_NE(table, nullptr) << "the grid is in the window's tree";
+    QAccessibleTableInterface *cells = table->tableInterface();
+    EXPECT_EQ(cells->rowCount(), 5);
+    EXPECT_EQ(cells->selectedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(cells->selectedRowCount(), 2);
+    for (int row = 0; row < cells->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const bool found = row == 0 || row == 2;
+        const bool hidden = row == 1;
+        EXPECT_EQ(cells->isRowSelected(row), found);
+        QAccessibleInterface *cell = cells->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->state().selected, found);
+        EXPECT_EQ(cell->state().invisible, hidden);
+        EXPECT_EQ(cell->state().offscreen, hidden);
+        // The row's number, where a screen reader reads which row it is on.
+        const QList<QAccessibleInterface *> header = cell->tableCellInterface()->rowHeaderCells();
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header.front()->text(QAccessible::Name), QString::number(row + 1));
+        EXPECT_EQ(header.front()->state().selected, found);
+        EXPECT_EQ(header.front()->state().invisible, hidden);
+    }
+    EXPECT_EQ(cells->cellAt(2, 0)->text(QAccessible::Name), u"молоко 2"_s);
+
+    // The tree follows the table: a row deleted, the rows below move up.
+    grid().removeRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(cells->rowCount(), 4);
+    EXPECT_TRUE(cells->cellAt(0, 0)->state().invisible); // the hidden row is now the first
+    EXPECT_EQ(cells->selectedRows(), (QList<int>{1}));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+// What a screen reader learns of the grid. Qt's own table interface reads the view's selection
+// model and its hidden sections only, but the grid keeps whole-row selection and hidden rows as
+// flags in its model: through Qt's, every row found by a search read as not selected and a
+// hidden row as showing. This interface reads the grid itself: the table (rows and columns as
+// the grid counts them), its cells, row headers (the row numbers) and column headers, each with
+// its state (selected, current, hidden rows invisible and off the screen).
+
+namespace toolkit {
+
+// Installs, once, the accessibility factory that gives every grid's view this interface.
+void installGridAccessibility();
+
+} // namespace toolkit
