@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -187,6 +190,35 @@ private:
     QString m_chosen;
 };
 
+// Qt's font dialog looks the preset's style up by a name it translates ("Полужирный" under the
+// Russian texts), which no installed face carries: it then falls on the family's first style
+// (DejaVu Sans bold came back as Oblique), and OK would change the text's style. The preset names
+// the installed face instead: the same slant, the nearest weight, the plainest name. A slant the
+// family has no face for is left to Qt.
+QFont withInstalledStyleName(QFont font)
+{
+    const QString family = font.family();
+    QString best;
+    int bestDistance = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        // Oblique faces (DejaVu's) stand for italic ones.
+        const QFont face = QFontDatabase::font(family, style, 12);
+        if ((face.style() != QFont::StyleNormal) != (font.style() != QFont::StyleNormal)) {
+            continue;
+        }
+        const int distance = std::abs(face.weight() - font.weight());
+        if (best.isEmpty() || distance < bestDistance
+            || (distance == bestDistance && style.size() < best.size())) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty()) {
+        font.setStyleName(best);
+    }
+    return font;
+}
+
 // Qt's font dialog has no colour choice: this one embeds it and adds one, plus the optional Apply
 // button that the windows show without giving it an effect.
 class FontColorDialog final : public QDialog
@@ -198,7 +230,7 @@ public:
     {
         setObjectName(u"fontDialog"_s);
         setWindowTitle(u"Шрифт"_s);
-        m_fonts = new QFontDialog(request.font, this);
+        m_fonts = new QFontDialog(withInstalledStyleName(request.font), this);
         m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         m_fonts->setWindowFlags(Qt::Widget);
         m_fonts->setVisible(true);

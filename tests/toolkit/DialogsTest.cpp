@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 using namespace toolkit;
 using testing_support::ModalScript;
@@ -357,6 +358,45 @@ TEST_F(FileDialogs, saveAsksBeforeReplacingAnExistingFile)
     EXPECT_EQ(content(path(u"old.rtf"_s)), u"old"_s); // the dialog only chooses
 }
 
+// The dialog opens on the style of the text, and OK without a change gives it back: Qt looks the
+// style up by its Russian name, which no installed face has.
+TEST(QtDialogs, fontDialogOpensOnThePresetStyleAndReturnsIt)
+{
+    QtDialogs dialogs;
+    // fonts-dejavu-core has no oblique DejaVu Sans.
+    const std::pair<QString, std::vector<bool>> families[] = {
+        {u"Liberation Serif"_s, {false, true}},
+        {u"Liberation Sans"_s, {false, true}},
+        {u"DejaVu Sans"_s, {false}},
+    };
+    for (const auto &[family, slants] : families) {
+        for (const bool bold : {false, true}) {
+            for (const bool italic : slants) {
+                FontRequest request;
+                request.font = QFont(family, 12);
+                request.font.setBold(bold);
+                request.font.setItalic(italic);
+                const std::string what
+                    = family.toStdString() + (bold ? " bold" : "") + (italic ? " italic" : "");
+                ModalScript script;
+                script.then<QDialog>([&](QDialog *dialog) {
+                    auto *fonts = dialog->findChild<QFontDialog *>();
+                    ASSERT_NE(fonts, nullptr);
+                    EXPECT_EQ(fonts->currentFont().family(), family) << what;
+                    EXPECT_EQ(fonts->currentFont().bold(), bold) << what;
+                    EXPECT_EQ(fonts->currentFont().italic(), italic) << what;
+                    dialog->accept();
+                });
+                const auto choice = dialogs.pickFont(request);
+                ASSERT_TRUE(choice.has_value()) << what;
+                EXPECT_EQ(choice->font.bold(), bold) << what;
+                EXPECT_EQ(choice->font.italic(), italic) << what;
+                EXPECT_EQ(choice->font.pointSize(), 12) << what;
+            }
+        }
+    }
+}
+
 TEST(QtDialogs, fontDialogPresetsFontAndColourAndReturnsBoth)
 {
     FontRequest request;
@@ -375,6 +415,7 @@ TEST(QtDialogs, fontDialogPresetsFontAndColourAndReturnsBoth)
             EXPECT_EQ(fonts->currentFont().pointSize(), 12);
             QFont chosen(u"DejaVu Sans"_s, 14);
             chosen.setBold(true);
+            chosen.setStyleName(u"Bold"_s); // as picked in the list of the family's styles
             fonts->setCurrentFont(chosen);
 
             auto *colorButton = dialog->findChild<QPushButton *>(u"colorButton"_s);
