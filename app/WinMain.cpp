@@ -9,26 +9,10 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Navigation.h"
 #include "toolkit/Printing.h"
+#include "toolkit/QtTexts.h"
 #include "toolkit/Services.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
-namespace {
-
-// Qt's own texts (the standard buttons "Да", "Нет", "Отмена", the file, font, colour and print
-// dialogs) in the user's language.
-void loadQtTranslations(QApplication &app, QTranslator &translator)
-{
-    if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&translator);
-    }
-}
-
-} // namespace
 
 int WinMain(int argc, char **argv)
 {
@@ -36,8 +20,7 @@ int WinMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("zoremka"));
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.zoremka.Zoremka"));
-    QTranslator translator;
-    loadQtTranslations(app, translator);
+    toolkit::loadQtRussianTexts(app);
     toolkit::useFontStandIns();
 
     toolkit::Application::EnableVisualStyles();

@@ -1,9 +1,10 @@
 // The main of every test binary: a real QApplication on the offscreen platform (also when
 // gtest_discover_tests runs the binary at build time) under the Russian culture, with the fonts
-// the program draws its windows with.
+// the program draws its windows with and Qt's own texts in Russian, as the program has them.
 
 #include "toolkit/Culture.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/QtTexts.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     toolkit::Culture::setCurrent(QStringLiteral("ru_RU"));
     QApplication app(argc, argv);
     toolkit::useFontStandIns();
+    toolkit::loadQtRussianTexts(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

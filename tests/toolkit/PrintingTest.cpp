@@ -366,7 +366,7 @@ TEST(QtPrinting, printingFromThePreviewIntoAPdfIsTheWholeJobWithoutAPrinter)
         const QList<QAction *> actions = dialog->findChildren<QAction *>();
         const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
             return action->icon().name() == u"document-print"_s
-                || action->text().contains(u"Print"_s);
+                || action->text().contains(u"Print"_s) || action->text().contains(u"Печать"_s);
         });
         ASSERT_NE(print, actions.end());
         (*print)->trigger();
