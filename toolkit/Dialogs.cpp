@@ -388,8 +388,10 @@ void QtDialogs::placeAbove(QWidget *dialog, QWidget *owner)
 Answer QtDialogs::show(const Message &message)
 {
     QWidget *parent = owner();
-    QMessageBox box(qtIcon(message.icon), message.caption, message.text, qtButtons(message.buttons),
-                    parent);
+    // A box without a caption would be titled by the desktop with the executable's name; it shows
+    // the program's name instead.
+    const QString title = message.caption.isEmpty() ? u"Зоремка"_s : message.caption;
+    QMessageBox box(qtIcon(message.icon), title, message.text, qtButtons(message.buttons), parent);
     box.setTextFormat(Qt::PlainText);
     if (message.buttons != Buttons::Ok) {
         box.setDefaultButton(QMessageBox::Yes);

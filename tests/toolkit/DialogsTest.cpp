@@ -98,7 +98,8 @@ TEST(QtDialogs, messageBoxesShowTheirTextCaptionButtonsAndIcon)
         script.then<QMessageBox>([&](QMessageBox *box) {
             EXPECT_EQ(box->text(), c.message.text);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
-            EXPECT_EQ(box->windowTitle(), c.message.caption);
+            EXPECT_EQ(box->windowTitle(),
+                      c.message.caption.isEmpty() ? u"Зоремка"_s : c.message.caption);
             EXPECT_EQ(box->standardButtons(), c.buttons);
             EXPECT_EQ(box->icon(), c.icon);
             clickButton(box, c.press);
@@ -107,12 +108,14 @@ TEST(QtDialogs, messageBoxesShowTheirTextCaptionButtonsAndIcon)
     }
 }
 
+// Without a caption, the desktop would title the box with the executable's name "zoremka": it
+// shows the program's name.
 TEST(QtDialogs, aPlainBoxHasNoCaptionAndNoIcon)
 {
     QtDialogs dialogs;
     ModalScript script;
     script.then<QMessageBox>([](QMessageBox *box) {
-        EXPECT_TRUE(box->windowTitle().isEmpty());
+        EXPECT_EQ(box->windowTitle(), u"Зоремка"_s);
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->done(QMessageBox::Ok);
