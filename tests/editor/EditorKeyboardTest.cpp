@@ -1,10 +1,11 @@
 // The editor window without a mouse: Tab visits the text, the find button, the date picker and
 // the date button (the find box is left out, as the window's layout says), and each control
-// carries a name for assistive technology.
+// carries a name for assistive technology; a date typed into the picker is the one stamped.
 
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/Keyboard.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,4 +34,19 @@ TEST_F(EditorWindow, tabLeavesTheTextForTheFindButtonAndCtrlTabTypesATab)
     EXPECT_EQ(testing_support::pressTab(), find);
     EXPECT_EQ(testing_support::pressTab(true), &area());
     EXPECT_EQ(area().toPlainText(), u"\t"_s);
+}
+
+// A date typed into the picker is the one the date button stamps, once the click on the button
+// has taken the focus from the picker.
+TEST_F(EditorWindow, theDateButtonStampsATypedDate)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    setText(u"Заметка"_s);
+    auto *picker = window->findChild<QDateEdit *>(u"dateTimePicker1"_s);
+    picker->setFocus();
+    picker->findChild<QLineEdit *>()->selectAll();
+    testing_support::typeText(QApplication::focusWidget(), u"05.03.2025"_s);
+    auto *button = window->findChild<QPushButton *>(u"button3"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(area().toPlainText(), u"ЗаметкаДата: 5 марта 2025 г."_s);
 }
