@@ -291,7 +291,14 @@ void MyForm1::buildMenuBarRow()
     dateTimePicker1->setFont(makeFont(u"Tahoma"_s, 11.89565, true));
     dateTimePicker1->setCalendarPopup(true);
     dateTimePicker1->calendarWidget()->setFont(makeFont(u"Times New Roman"_s, 11.89565, true));
-    dateTimePicker1->setGeometry(scaled(1075, 6, 245, 31));
+    // The whole date shows whatever font the machine gives for Tahoma: the picker grows to its
+    // text leftwards from its right edge, and the date button keeps its distance from it.
+    const QRect picker = scaled(1075, 6, 245, 31);
+    const int pickerWidth = qMax(picker.width(), dateTimePicker1->sizeHint().width());
+    dateTimePicker1->setGeometry(picker.right() + 1 - pickerWidth, picker.y(), pickerWidth,
+                                 picker.height());
+    const int gap = picker.left() - button3->geometry().right() - 1;
+    button3->move(qMin(button3->x(), dateTimePicker1->x() - gap - button3->width()), button3->y());
 
     for (QWidget *control :
          {static_cast<QWidget *>(button1), static_cast<QWidget *>(textBox1),

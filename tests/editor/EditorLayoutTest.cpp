@@ -6,9 +6,11 @@
 
 #include "editor/RichTextArea.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/TextFits.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -162,6 +164,45 @@ TEST_F(EditorLayout, TheFindBoxAndTheDatePickerStandInTheMenuBarsRow)
             << name;
     }
     EXPECT_EQ(window->findChild<QLineEdit *>(u"textBox1"_s)->focusPolicy(), Qt::ClickFocus);
+}
+
+// The date picker shows the whole date, "г." included, for every month, at the fonts the window
+// really uses, and stays within the window beside the date button.
+void expectWholeDates(const MyForm1 &window)
+{
+    auto *picker = window.findChild<toolkit::DateTimePicker *>(u"dateTimePicker1"_s);
+    const QLineEdit &field = *picker->findChild<QLineEdit *>();
+    for (int month = 1; month <= 12; ++month) {
+        picker->setDate(QDate(2026, month, 28));
+        EXPECT_LE(testing_support::textWidth(field), testing_support::widthForText(field))
+            << field.text().toStdString() << " in "
+            << QFontInfo(field.font()).family().toStdString();
+    }
+    const QWidget *button = window.findChild<QPushButton *>(u"button3"_s);
+    EXPECT_LE(button->geometry().right(), picker->geometry().left());
+    EXPECT_LE(picker->geometry().right(), window.width());
+}
+
+TEST_F(EditorLayout, TheDatePickerShowsTheWholeDate)
+{
+    expectWholeDates(*window);
+}
+
+// Where the stand-in for the picker's family is missing, fontconfig gives a wider one.
+TEST_F(EditorLayout, TheDatePickerShowsTheWholeDateInAWiderFont)
+{
+    const QString family = u"Tahoma"_s;
+    const QStringList standIns = QFont::substitutes(family);
+    QFont::removeSubstitutions(family);
+    QFont::insertSubstitution(family, u"DejaVu Sans"_s);
+    MyForm1 wide(ts.services);
+    wide.show();
+    QFont::removeSubstitutions(family);
+    QFont::insertSubstitutions(family, standIns);
+    ASSERT_EQ(
+        QFontInfo(wide.findChild<toolkit::DateTimePicker *>(u"dateTimePicker1"_s)->font()).family(),
+        u"DejaVu Sans"_s);
+    expectWholeDates(wide);
 }
 
 TEST_F(EditorLayout, TheTextAreaFollowsTheWindowsWidth)
