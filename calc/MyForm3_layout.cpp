@@ -309,6 +309,10 @@ void MyForm3::InitializeComponent()
     sizeToText(button2, 0);
     makeBox(textBox2, "textBox2", {708, 75, 146, 32}, sansSerif(11.26957, true));
     centreText(textBox2);
+    // The operands take a smaller font for a value longer than the box was drawn for.
+    for (QPlainTextEdit *operand : {textBox1, textBox2}) {
+        toolkit::keepTextWhole(operand);
+    }
     makeBox(textBox5, "textBox5", {516, 111, 195, 32}, sansSerif(11.89565));
     textBox5->setVisible(false);
     popupMenu(textBox5, textBox5, contextMenuStrip1);

@@ -2,7 +2,11 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -11,18 +15,40 @@ namespace {
 constexpr double smallestPoints = 5.0;
 constexpr double step = 0.25;
 
-void fit(QLineEdit *field, const QFont &designed)
+// The designed font, or the largest smaller one at which every line is at most `room` wide.
+QFont fitting(const QFont &designed, const QStringList &lines, int room)
 {
-    const QString text = field->text();
-    const int room = roomForText(*field);
+    const auto widest = [&lines](const QFont &font) {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString &line : lines) {
+            width = std::max(width, metrics.horizontalAdvance(line));
+        }
+        return width;
+    };
     QFont font = designed;
-    for (double points = designed.pointSizeF();
-         points > smallestPoints && QFontMetrics(font).horizontalAdvance(text) > room;
+    for (double points = designed.pointSizeF(); points > smallestPoints && widest(font) > room;
          points -= step) {
         font.setPointSizeF(points - step);
     }
+    return font;
+}
+
+void fit(QLineEdit *field, const QFont &designed)
+{
+    const QFont font = fitting(designed, {field->text()}, roomForText(*field));
     if (field->font() != font) {
         field->setFont(font);
+    }
+}
+
+void fit(QPlainTextEdit *box, const QFont &designed)
+{
+    // Inside the document's margins, less the cursor.
+    const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin()) - 1;
+    const QFont font = fitting(designed, box->toPlainText().split(u'\n'), room);
+    if (box->font() != font) {
+        box->setFont(font);
     }
 }
 
@@ -42,6 +68,14 @@ void keepTextWhole(QLineEdit *field)
     QObject::connect(field, &QLineEdit::textChanged, field,
                      [field, designed] { fit(field, designed); });
     fit(field, designed);
+}
+
+void keepTextWhole(QPlainTextEdit *box)
+{
+    const QFont designed = box->font();
+    QObject::connect(box, &QPlainTextEdit::textChanged, box,
+                     [box, designed] { fit(box, designed); });
+    fit(box, designed);
 }
 
 } // namespace toolkit
