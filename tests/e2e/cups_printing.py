@@ -26,7 +26,8 @@ BUDGET_OPEN, BUDGET_PRINT, BUDGET_CLOSE = 2, 5, 4  # positions in the budget win
 
 # 55 lines: 50 on the first page, 5 on the second.
 EDITOR_LINES = [f"Строка {n}" for n in range(1, 56)]
-# 30 purchases and the row for new entries: 26 rows on a landscape page, 5 on the second.
+# 30 purchases and the row for new entries on two landscape pages. The columns are a little wider
+# than the paper, so the table prints smaller: more than the 26 rows of full size on the first page.
 # The first row also carries a limit of funds, as a saved budget table does.
 TABLE_ROWS = [(f"{n:02d}.12.2024", f"Товар {n}", f"{n},5", "1") for n in range(1, 31)]
 
@@ -107,14 +108,15 @@ def main():
         x.activate(dialog)
         x.key("Return")  # the print dialog's default button prints
         x.wait_gone(dialog)
-        # The rows run down two pages; columns wider than the paper continue on further pages
-        # of the same rows, so only the pages that hold the names are checked row by row.
+        # The rows run down two pages, every column on each of them.
         pages = check_job(cups, 2, "budget", artifacts)
-        named = [text for text in pages if "Товар" in text]
-        check(len(named) == 2 and pages[:2] == named,
-              f"budget: the names are on pages {[pages.index(t) + 1 for t in named]}")
-        check_rows("budget page 1", pages[0], "Товар", 1, 26)
-        check_rows("budget page 2", pages[1], "Товар", 27, 30)
+        check(len(pages) == 2, f"budget: {len(pages)} pages, not 2")
+        on_first = len(re.findall(r"Товар \d+\b", pages[0]))
+        check(26 < on_first < 30, f"budget: {on_first} rows on the first page")
+        check_rows("budget page 1", pages[0], "Товар", 1, on_first)
+        check_rows("budget page 2", pages[1], "Товар", on_first + 1, 30)
+        check("01.12.2024" in pages[0] and "1,5" in pages[0],
+              "budget: the first row's date or price is not on page 1")
         check("30,5" in pages[1], "budget: the price 30,5 is not on page 2")
 
         # Closing the program: the start window, the editor (its text was typed, not saved),
