@@ -1,5 +1,6 @@
 #include "app/WinMain.h"
 
+#include "app/CommandLine.h"
 #include "app/MyForm.h"
 #include "app/Startup.h"
 #include "toolkit/Application.h"
@@ -14,8 +15,14 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int WinMain(int argc, char **argv)
 {
+    if (const std::optional<std::string> answer = commandLineAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zoremka"));
     // Lets the desktop match the windows to the installed entry and its icon.

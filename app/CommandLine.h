@@ -1,0 +1,10 @@
+#pragma once
+
+// The two questions a terminal may ask the program: --help and --version, answered in Russian on
+// standard output before any window exists. Every other argument, or none, starts the program.
+
+#include <optional>
+#include <string>
+
+// The answer to the arguments, or nothing when the program is to start.
+std::optional<std::string> commandLineAnswer(int argc, char **argv);
