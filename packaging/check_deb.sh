@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from a built tree into a temporary folder and checks what it holds:
-# the program, the desktop entry, the metainfo, every icon size, and dependencies found by
-# dpkg-shlibdeps beside the ones named by hand. Exits 77 (skipped) without Debian's tools.
+# the program, the desktop entry, the metainfo, every icon size, the copyright file, the changelog
+# and the manual page, and dependencies found by dpkg-shlibdeps beside the ones named by hand; then
+# lintian must find no error (its warnings are shown). Exits 77 (skipped) without Debian's tools.
 #
 # Usage: check_deb.sh <build directory> <icon size>...
 set -eu
@@ -31,6 +32,9 @@ expect() {
 expect ./usr/bin/zoremka
 expect ./usr/share/applications/ru.zoremka.Zoremka.desktop
 expect ./usr/share/metainfo/ru.zoremka.Zoremka.metainfo.xml
+expect ./usr/share/doc/zoremka/copyright
+expect ./usr/share/doc/zoremka/changelog.gz
+expect ./usr/share/man/man1/zoremka.1.gz
 for size in "$@"; do
     expect "./usr/share/icons/hicolor/${size}x${size}/apps/ru.zoremka.Zoremka.png"
 done
@@ -46,11 +50,23 @@ for package in libqt6widgets6 libqt6printsupport6 libicu72 qt6-translations-l10n
     esac
 done
 extra=$(printf '%s\n' "$contents" | grep -v -e '/$' -e '^./usr/bin/zoremka$' \
-    -e '^./usr/share/applications/' -e '^./usr/share/metainfo/' -e '^./usr/share/icons/' || true)
+    -e '^./usr/share/applications/' -e '^./usr/share/metainfo/' -e '^./usr/share/icons/' \
+    -e '^./usr/share/doc/zoremka/' -e '^./usr/share/man/man1/' || true)
 if [ -n "$extra" ]; then
     echo "unexpected files in the package:"
     echo "$extra"
     status=1
+fi
+if command -v lintian >/dev/null 2>&1; then
+    # As root (CI) lintian warns that it would rather not run so; that is no finding.
+    lintian --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || true
+    grep -v '^running with root privileges' "$out/lintian.log" || true
+    if grep -q '^E: ' "$out/lintian.log"; then
+        echo "lintian found errors in the package"
+        status=1
+    fi
+else
+    echo "lintian is not installed here: the package is not checked by it"
 fi
 [ "$status" -eq 0 ] && echo "$(basename "$deb"): $(printf '%s\n' "$contents" | grep -vc '/$') files; Depends: $depends"
 exit $status

@@ -10,10 +10,11 @@ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
 fonts-liberation fonts-liberation2 fonts-dejavu-core"
 
 # Testing: the test frameworks, clang for fuzzing, a real X server, a private print queue and the
-# validators of the desktop files.
+# validators of the desktop files and of the package.
 test_packages="python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox imagemagick file
-cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils"
+cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils
+lintian"
 
 case "${1:-}" in
     --test) packages="$packages $test_packages" ;;
