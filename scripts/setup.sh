@@ -4,15 +4,15 @@
 # sudo when not run as root.
 set -eu
 
-# Building and running.
+# Building and running, and building the Debian package (cpack needs file).
 packages="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libicu-dev
-fonts-liberation fonts-liberation2 fonts-dejavu-core"
+fonts-liberation fonts-liberation2 fonts-dejavu-core file"
 
 # Testing: the test frameworks, clang for fuzzing, a real X server, a private print queue and the
 # validators of the desktop files and of the package.
 test_packages="python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox imagemagick file
+xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox imagemagick
 cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils
 lintian"
 
