@@ -449,16 +449,15 @@ void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
         std::printf("%-6s save vs copy + fsync     %9.1f %11.1f %7.1f\n", name, save, durable,
                     save / durable);
 
+        // A find, its repaint included, against one grep of the file for the same term.
         const double grep = median(u"ref_grep"_s, table);
-        const double repaint = median(u"repaint"_s, table);
         for (const QString &what : {u"find_term"_s, u"find_empty"_s}) {
             if (grep < 0) {
                 break;
             }
             const double find = median(what, table);
-            std::printf("%-6s %-10s vs 5 grep + paint %7.1f %11.1f %7.2f   <= 1\n", name,
-                        what.toUtf8().constData(), find, 5 * grep + repaint,
-                        find / (5 * grep + repaint));
+            std::printf("%-6s %-10s vs grep         %9.1f %11.1f %7.2f   <= 3\n", name,
+                        what.toUtf8().constData(), find, grep, find / grep);
         }
         for (const QString &what :
              {u"budget_calculation"_s, u"budget_new_sums"_s, u"sum_of_column"_s, u"insert_top"_s,
