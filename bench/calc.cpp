@@ -2,7 +2,9 @@
 // The calculation window's own commands on a table of 100 000 rows × 18 columns, in the real
 // window shown offscreen: the sum of 100 000 selected cells, merging a 100 × 18 block, and one
 // repaint of a grid whose visible cells are all merged. Targets: under 100 ms each, including
-// the repaint the command causes. Medians of a few runs.
+// the repaint the command causes. Medians of a few runs. Then the sum of every cell of a
+// generated file of 1 000 000 rows × 18 opened in the window and selected with Ctrl+A (target:
+// under 300 ms), beside the plain way of the same sum (each selected cell listed and read).
 
 #include "calc/MyForm3.h"
 #include "toolkit/Clipboard.h"
@@ -16,7 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtWidgets/qtestsupport_widgets.h>
 
 #include <benchmark/benchmark.h>
@@ -63,8 +68,13 @@ QByteArray cellText(int row, int column)
 
 struct Window
 {
-    Window()
+    // With 100 000 generated rows, or empty.
+    explicit Window(bool filled = true)
     {
+        if (!filled) {
+            form.show();
+            return;
+        }
         std::vector<QByteArray> lines;
         lines.reserve(rowCount);
         for (int row = 0; row < rowCount; ++row) {
@@ -101,10 +111,19 @@ struct Window
     MyForm3 form{services};
 };
 
+// The windows are made on first use and go before the application object does.
+std::unique_ptr<Window> &windowHolder()
+{
+    static std::unique_ptr<Window> made;
+    return made;
+}
+
 Window &window()
 {
-    static Window made;
-    return made;
+    if (!windowHolder()) {
+        windowHolder() = std::make_unique<Window>();
+    }
+    return *windowHolder();
 }
 
 // The block's cells as they were before a merge.
@@ -178,11 +197,107 @@ void BM_RepaintMergedScreen(benchmark::State &state)
     timed(state, [&] { w.repaint(); });
 }
 
+// A window with the generated table of a million rows, every cell selected as Ctrl+A does.
+struct MillionRows
+{
+    MillionRows()
+    {
+        const QString path = dir.filePath(u"calc-1M.tsv"_s);
+        const QString script = QStringLiteral(ZOREMKA_SHARED_DIR "/tools/gen_tsv.py");
+        generated = QProcess::execute(
+                        u"python3"_s,
+                        {script, u"--rows"_s, u"1000000"_s, u"--cols"_s, u"18"_s, u"-o"_s, path})
+            == 0;
+        window.form.show();
+        (void)QTest::qWaitForWindowExposed(&window.form);
+        window.dialogs.chooseFile(path);
+        window.trigger(u"открытьToolStripMenuItem"_s);
+        window.grid().view()->setFocus();
+        QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, u"\x01"_s);
+        QApplication::sendEvent(window.grid().view(), &ctrlA);
+        window.repaint();
+    }
+
+    QTemporaryDir dir;
+    bool generated = false;
+    Window window{false};
+};
+
+std::unique_ptr<MillionRows> &millionRowsHolder()
+{
+    static std::unique_ptr<MillionRows> made;
+    return made;
+}
+
+MillionRows &millionRows()
+{
+    if (!millionRowsHolder()) {
+        millionRowsHolder() = std::make_unique<MillionRows>();
+    }
+    return *millionRowsHolder();
+}
+
+void BM_SumOfEveryCell1M(benchmark::State &state)
+{
+    MillionRows &m = millionRows();
+    if (!m.generated) {
+        state.SkipWithError("python3 and the generator are needed");
+        return;
+    }
+    timed(state, [&] {
+        m.window.trigger(u"суммаВыделенныхЯчеекToolStripMenuItem"_s);
+        m.window.repaint();
+    });
+    state.counters["rows"] = m.window.grid().rowCount();
+    state.counters["cells"] = m.window.grid().selectedCellCount();
+}
+
+// What the command's time holds besides the sum: the repaint of a grid with every cell selected.
+void BM_RepaintEveryCellSelected1M(benchmark::State &state)
+{
+    MillionRows &m = millionRows();
+    timed(state, [&] { m.window.repaint(); });
+}
+
+// The same sum the plain way: the list of the selected cells, each read as a number.
+void BM_SumOfEveryCell1MPlain(benchmark::State &state)
+{
+    MillionRows &m = millionRows();
+    if (!m.generated) {
+        state.SkipWithError("python3 and the generator are needed");
+        return;
+    }
+    const toolkit::Grid &grid = m.window.grid();
+    double sum = 0;
+    timed(state, [&] {
+        sum = 0;
+        for (const toolkit::CellRef &cell : grid.selectedCells()) {
+            sum += grid.number(cell).value_or(0.0);
+        }
+    });
+    double shared = 0;
+    grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
+        for (const std::optional<double> &number : numbers) {
+            shared += number.value_or(0.0);
+        }
+    });
+    if (shared != sum) {
+        state.SkipWithError("the two sums differ");
+    }
+    state.counters["cells"] = grid.selectedCellCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_SumOfSelectedCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MergeBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RepaintMergedScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SumOfEveryCell1M)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepaintEveryCellSelected1M)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_SumOfEveryCell1MPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
@@ -193,6 +308,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    millionRowsHolder().reset();
+    windowHolder().reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -136,10 +136,14 @@ void Calculator::squareRoot()
 void Calculator::sumSelectedCells()
 {
     double sum = 0;
-    // An empty cell reads as 0 and a text that is no number is skipped: both add nothing.
-    for (const toolkit::CellRef &cell : m_grid.selectedCells()) {
-        sum += m_grid.number(cell).value_or(0.0);
-    }
+    // An empty cell reads as 0 and a text that is no number is skipped: both add nothing. The
+    // cells are added in the selection's order (the plain loop over selectedCells() and number()
+    // gives the same sum, bit for bit).
+    m_grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
+        for (const std::optional<double> &number : numbers) {
+            sum += number.value_or(0.0);
+        }
+    });
     const QString result = writeNumber(sum);
     m_registers.setText(Register::Result, result);
     m_registers.setText(Register::Display, describeSum(result));

@@ -264,6 +264,11 @@ QChar Culture::decimalSeparator() const
     return d->decimal;
 }
 
+QChar Culture::groupSeparator() const
+{
+    return d->group;
+}
+
 QString Culture::infinitySymbol() const
 {
     return d->infinity;

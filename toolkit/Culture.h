@@ -37,6 +37,7 @@ public:
 
     QString name() const; // "ru_RU"
     QChar decimalSeparator() const;
+    QChar groupSeparator() const;
     QString infinitySymbol() const;
     QString nanSymbol() const;
 

@@ -2009,6 +2009,38 @@ std::vector<CellRef> Grid::selectedCells() const
     return cells;
 }
 
+void Grid::forEachSelectedNumber(
+    const std::function<void(std::span<const std::optional<double>>)> &take) const
+{
+    // The rows of each part of the selection a block at a time, in the order of selectedCells().
+    const auto feed = [&](const std::vector<int> &rows, int left, int right) {
+        const size_t width = size_t(right - left + 1);
+        const size_t block = std::max<size_t>(1, (size_t(1) << 20) / width);
+        std::vector<std::optional<double>> numbers;
+        for (size_t first = 0; first < rows.size(); first += block) {
+            const std::span<const int> part
+                = std::span(rows).subspan(first, std::min(block, rows.size() - first));
+            numbers.resize(part.size() * width); // every one is written
+            d->model->rowNumbers(part, left, right, numbers);
+            take(numbers);
+        }
+    };
+    if (columnCount() == 0) {
+        return;
+    }
+    feed(d->model->selectedRows(), 0, columnCount() - 1);
+    const QItemSelection ranges = d->view->selectionModel()->selection();
+    for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {
+        std::vector<int> rows;
+        for (int row = range->bottom(); row >= range->top(); --row) {
+            if (!d->model->isRowSelected(row)) {
+                rows.push_back(row);
+            }
+        }
+        feed(rows, range->left(), range->right());
+    }
+}
+
 int Grid::selectedCellCount() const
 {
     int count = d->model->selectedRowCount() * columnCount();

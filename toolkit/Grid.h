@@ -258,6 +258,11 @@ public:
     // acts on the selection); Delete removes the whole selected rows.
     std::vector<int> selectedRows() const;
     std::vector<CellRef> selectedCells() const;
+    // number() of each cell of selectedCells(), in that order, handed to `take` on the caller's
+    // thread a block at a time: a whole selected table summed without a list of its cells,
+    // several threads reading the rows of a block.
+    void forEachSelectedNumber(
+        const std::function<void(std::span<const std::optional<double>>)> &take) const;
     int selectedCellCount() const;
     bool isRowSelected(int row) const;
     bool isCellSelected(CellRef cell) const;

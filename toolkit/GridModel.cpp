@@ -837,6 +837,67 @@ std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
     return numbers;
 }
 
+void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
+                           std::span<std::optional<double>> out) const
+{
+    const int width = right - left + 1;
+    if (rows.empty() || width <= 0) {
+        return;
+    }
+    checkCell({rows.front(), left});
+    checkCell({rows.front(), right});
+    // A narrow row is read in one pass over its line by several threads: its numbers of the
+    // common shape, and the texts that surely are none. The cells only the culture can read, and
+    // wide rows, are then read here, as number() would.
+    const char16_t separator = Culture::current().decimalSeparator().unicode();
+    const gridtext::NumberShape shape;
+    std::vector<char> forCulture(out.size());
+    forEachShared(
+        int(rows.size()),
+        [&](int i) {
+            const Row &r = row(rows[size_t(i)]);
+            if (r.isWide()) {
+                return false;
+            }
+            const size_t first = size_t(i) * size_t(width);
+            const char *p = r.bytes;
+            const char *const end = r.bytes + r.size;
+            for (int column = 0; column <= right; ++column) {
+                const size_t at = first + size_t(right - column);
+                if (column >= r.cells) {
+                    if (column >= left) {
+                        out[at] = 0.0; // no value
+                    }
+                    continue;
+                }
+                const char *tab = gridtext::nextTab(p, end);
+                if (column >= left) {
+                    if (const double *number = r.numberAt(column)) {
+                        out[at] = *number;
+                    } else {
+                        const QByteArrayView bytes(p, tab - p);
+                        out[at] = gridtext::readPlainNumberUtf8(bytes, separator);
+                        forCulture[at] = !out[at] && shape.mayBeNumber(bytes);
+                    }
+                }
+                p = tab + 1;
+            }
+            return true;
+        },
+        [&](int i) {
+            const size_t first = size_t(i) * size_t(width);
+            for (int column = right; column >= left; --column) {
+                forCulture[first + size_t(right - column)] = 1;
+            }
+        });
+    for (size_t at = 0; at < out.size(); ++at) {
+        if (forCulture[at]) {
+            const int index = rows[at / size_t(width)];
+            out[at] = number({index, right - int(at % size_t(width))});
+        }
+    }
+}
+
 std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &where,
                                           const auto &read) const
 {
@@ -1309,7 +1370,12 @@ std::vector<int> GridModel::selectedRows() const
             order.emplace_back(serial, r);
         }
     }
-    std::sort(order.begin(), order.end(), std::greater<>());
+    // Rows selected together (select all, a find) have rising serials: reversing is sorting.
+    if (std::is_sorted(order.begin(), order.end())) {
+        std::reverse(order.begin(), order.end());
+    } else {
+        std::sort(order.begin(), order.end(), std::greater<>());
+    }
     std::vector<int> rows;
     rows.reserve(order.size());
     for (const auto &entry : order) {

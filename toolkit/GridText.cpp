@@ -272,6 +272,81 @@ std::optional<double> readNumber(QStringView text)
     return Culture::current().parse(text);
 }
 
+NumberShape::NumberShape()
+{
+    const Culture &culture = Culture::current();
+    std::vector<char32_t> characters{u'+',
+                                     u'-',
+                                     0x2212,
+                                     u'e',
+                                     u'E',
+                                     u' ',
+                                     0x00A0,
+                                     0x202F,
+                                     culture.decimalSeparator().unicode(),
+                                     culture.groupSeparator().unicode()};
+    for (char32_t digit = u'0'; digit <= u'9'; ++digit) {
+        characters.push_back(digit);
+    }
+    for (const QString &symbol : {culture.infinitySymbol(), culture.nanSymbol()}) {
+        for (const char32_t c : symbol.toUcs4()) {
+            characters.push_back(c);
+        }
+    }
+    for (const char32_t c : characters) {
+        if (c < 128) {
+            m_ascii[c] = true;
+        } else {
+            m_others.push_back(c);
+        }
+    }
+    std::sort(m_others.begin(), m_others.end());
+}
+
+bool NumberShape::allowed(char32_t c) const
+{
+    if (c < 128) {
+        return m_ascii[c] || QChar::isSpace(c);
+    }
+    return std::binary_search(m_others.begin(), m_others.end(), c) || QChar::isSpace(c);
+}
+
+bool NumberShape::mayBeNumber(QByteArrayView utf8) const
+{
+    if (utf8.isEmpty()) {
+        return false;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = p + utf8.size();
+    while (p < end) {
+        char32_t c = *p;
+        int more = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            more = 1;
+        } else if (c >= 0x80) {
+            return true; // not valid UTF-8: the culture says
+        }
+        if (end - p <= more) {
+            return true;
+        }
+        for (int i = 1; i <= more; ++i) {
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!allowed(c)) {
+            return false;
+        }
+        p += 1 + more;
+    }
+    return true;
+}
+
 std::optional<double> readNumberUtf8(QByteArrayView text)
 {
     if (const auto value = readPlainNumberUtf8(text, decimalSeparator().unicode())) {

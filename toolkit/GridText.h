@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace toolkit::gridtext {
 
@@ -43,6 +44,25 @@ inline QString decodeUtf8(QByteArrayView utf8)
     }
     return text;
 }
+
+// Whether a text may be one the culture reads as a number, from its characters alone: a number
+// is made of blanks, signs, digits, the decimal and group separators and an exponent's E, or
+// it is the culture's infinity or not-a-number symbol. False means surely not (a word or a date
+// of a table, which would otherwise go to the culture only to be refused); true means the
+// culture must say. Made on the caller's thread from Culture::current(); using it needs nothing
+// shared, so several threads may.
+class NumberShape
+{
+public:
+    NumberShape();
+    bool mayBeNumber(QByteArrayView utf8) const;
+
+private:
+    bool allowed(char32_t c) const;
+
+    std::array<bool, 128> m_ascii{};
+    std::vector<char32_t> m_others; // sorted
+};
 
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);

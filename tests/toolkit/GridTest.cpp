@@ -312,6 +312,104 @@ TEST(GridValues, numberReadsCellsAsTheTablesDo)
     EXPECT_EQ(grid.number({2, 0}), 0.0); // the row for new entries
 }
 
+// The quick "no" of the number reading: only for texts the culture refuses too, and for the
+// words and dates a table is full of.
+TEST(GridValues, numberShapeRefusesOnlyWhatTheCultureRefuses)
+{
+    const QString texts[]
+        = {u"378,65"_s,     u"378.65"_s,   u"-200"_s,    u"+5"_s,      u"\u22125"_s, u",5"_s,
+           u".5"_s,         u" 5"_s,       u"\u00A05"_s, u"\u20035"_s, u"\t5"_s,     u"1 000"_s,
+           u"1,5E3"_s,      u"E3"_s,       u"e"_s,       u"∞"_s,       u"-∞"_s,      u"не число"_s,
+           u"NaN"_s,        u"Infinity"_s, u"inf"_s,     u"\uFEFF5"_s, u"молоко"_s,  u"Расход"_s,
+           u"abc"_s,        u"шт 5"_s,     u"(5)"_s,     u"$5"_s,      u"№ 5"_s,     u""_s,
+           u"\U0001D7D8"_s, u"٣"_s,        u"５"_s,      u"x1"_s,      u"_1"_s,      u"'5"_s};
+    for (const char *locale : {"ru_RU", "en_US", "de_DE"}) {
+        Culture::setCurrent(QString::fromLatin1(locale));
+        const gridtext::NumberShape shape;
+        for (const QString &text : texts) {
+            if (!shape.mayBeNumber(text.toUtf8())) {
+                EXPECT_EQ(Culture::current().parse(text), std::nullopt)
+                    << text.toStdString() << " " << locale;
+            }
+        }
+        for (const QString &word : {u"молоко"_s, u"Расход"_s, u"abc"_s, u""_s, u"5 шт"_s}) {
+            EXPECT_FALSE(shape.mayBeNumber(word.toUtf8())) << word.toStdString() << " " << locale;
+        }
+        if (QByteArrayView(locale) == "ru_RU") {
+            EXPECT_FALSE(shape.mayBeNumber("19.12.2024")); // a date
+        }
+    }
+    Culture::setCurrent(u"ru_RU"_s);
+}
+
+// The sum of a selection reads its cells several at a time: it must give what reading each of
+// selectedCells() with number() gives, in the same order, whatever the rows hold.
+TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
+{
+    const int columns = 7;
+    const int rows = 30'000; // enough for several threads
+    const QByteArray texts[] = {"378,65", "12",  "-3",  "молоко", "",  "1 000,5", "1,5E3",
+                                "abc",    "1.5", " 7 ", "∞",      "0", "-0,25",   "шт"};
+    std::mt19937 random(20241219);
+    std::vector<QByteArray> lines;
+    for (int row = 0; row < rows; ++row) {
+        QByteArray line;
+        const int cells = 1 + int(random() % columns); // short rows too: cells without a value
+        for (int column = 0; column < cells; ++column) {
+            line += texts[random() % std::size(texts)];
+            if (column + 1 < cells) {
+                line += '\t';
+            }
+        }
+        lines.push_back(line);
+    }
+    Grid grid;
+    grid.setColumnCount(columns);
+    grid.appendUtf8Rows(views(lines));
+    // Numbers beside the texts of narrow rows, and wide rows (a line break, no value before a
+    // filled cell).
+    for (int i = 0; i < 500; ++i) {
+        const int row = int(random() % rows);
+        const int column = int(random() % columns);
+        switch (i % 4) {
+        case 0:
+        case 1:
+            grid.setValue({row, column}, double(random() % 100000) / 100);
+            break;
+        case 2:
+            grid.setValue({row, column}, u"5\n6"_s);
+            break;
+        default:
+            grid.setValue({row, column}, CellValue());
+            grid.setValue({row, (column + 1) % columns}, u"2,5"_s);
+        }
+    }
+    const auto compare = [&](const char *what) {
+        std::vector<std::optional<double>> plain;
+        for (const CellRef &cell : grid.selectedCells()) {
+            plain.push_back(grid.number(cell));
+        }
+        std::vector<std::optional<double>> shared;
+        grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
+            shared.insert(shared.end(), numbers.begin(), numbers.end());
+        });
+        EXPECT_EQ(shared, plain) << what;
+        EXPECT_FALSE(plain.empty()) << what;
+    };
+    grid.selectAll();
+    compare("every row");
+    grid.clearSelection();
+    for (int i = 0; i < 3000; ++i) {
+        grid.setRowSelected(int(random() % rows), true);
+    }
+    grid.setCurrentCell(CellRef{100, 1});
+    grid.selectCell({25'000, 4}, true);
+    grid.setCurrentCell(CellRef{7, 6});
+    grid.selectCell({3, 0}, true); // a range drawn upwards and to the left
+    grid.selectCell({rows - 1, 2}, false);
+    compare("rows, ranges and a cell");
+}
+
 TEST(GridValues, cellsOutsideTheTableAreErrors)
 {
     Filled f(2, {{u"a"_s}});
