@@ -168,6 +168,7 @@ struct Font
     QString name;
     int codePage = 0; // 0: the document's
     SymbolFont symbol = SymbolFont::None;
+    bool ansi = false; // \fcharset0
 };
 
 struct Picture
@@ -301,7 +302,7 @@ private:
     std::size_t tableEnd(std::size_t begin) const;
 
     Tokenizer m_tokens;
-    CodePageDecoder m_decoder;
+    mutable CodePageDecoder m_decoder; // caches its converters
     std::vector<State> m_stack;
     std::size_t m_overflow = 0;
     State m_state;
@@ -317,6 +318,7 @@ private:
     int m_fontNumber = -1;
     int m_fontCodePage = 0;
     bool m_fontSymbolCharset = false;
+    bool m_fontAnsiCharset = false;
     std::string m_fontBytes;
     QString m_fontName;
     // The colour table entry being read.
@@ -789,9 +791,11 @@ void Reader::fontTableWord(const Token &token, Word word)
         m_fontNumber = token.param;
         m_fontCodePage = 0;
         m_fontSymbolCharset = false;
+        m_fontAnsiCharset = false;
         break;
     case Word::FontCharset:
         m_fontSymbolCharset = token.param == 2;
+        m_fontAnsiCharset = token.param == 0;
         if (m_fontCodePage == 0) {
             m_fontCodePage = codePageOfCharset(token.param);
         }
@@ -823,7 +827,7 @@ void Reader::commitFont()
     const int codePage = m_fontCodePage ? m_fontCodePage : m_documentCodePage;
     m_decoder.decode(codePage, m_fontBytes, m_fontName);
     sanitize(m_fontName);
-    Font font{m_fontName.trimmed(), m_fontCodePage, SymbolFont::None};
+    Font font{m_fontName.trimmed(), m_fontCodePage, SymbolFont::None, m_fontAnsiCharset};
     if (font.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
         font.symbol = SymbolFont::Symbol;
     } else if (m_fontSymbolCharset) {
@@ -1187,6 +1191,13 @@ int Reader::codePageOfFont(int font) const
     const auto found = m_fonts.find(font >= 0 ? font : m_defaultFont);
     if (found != m_fonts.end() && found->second.codePage != 0) {
         return found->second.codePage;
+    }
+    // A Western font in a Japanese, Chinese or Korean document holds single bytes of the Western
+    // code page, not halves of the document's characters. In a single-byte document the font's
+    // ANSI charset means the document's code page, as Russian files written so rely on.
+    if (found != m_fonts.end() && found->second.ansi
+        && !m_decoder.isSingleByte(m_documentCodePage)) {
+        return 1252;
     }
     return m_documentCodePage;
 }

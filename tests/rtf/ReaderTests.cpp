@@ -40,6 +40,13 @@ const TextCase kTextCases[] = {
      "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Times;}}\\f0 \xcf\xf0\xe8\xe2\xe5"
      "\xf2, \xec\xe8\xf0!}",
      QStringLiteral("Привет, мир!")},
+    {"WesternFontInAJapaneseDocument",
+     fixture(R"({\rtf1\ansi\ansicpg932{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset128 MS Mincho;}})"
+             R"(\f0 C \'85\par\f1 \'82\'a0})"),
+     QStringLiteral("C …\nあ")},
+    {"AnsiFontInACyrillicDocument",
+     fixture(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0 \'cf\'f0\'e8})"),
+     QStringLiteral("При")},
     {"CodePageOfTheFontTable",
      fixture(R"({\rtf1\ansi{\fonttbl{\f0\cpg1253 Greek;}}\f0 \'e1\'e2\'e3})"),
      QStringLiteral("αβγ")},
