@@ -138,10 +138,11 @@ struct State
     Dest dest = Dest::Text;
     Dest uprDest = Dest::Text; // the destination an \upr group's \ud part returns to
     int uc = 1;
-    bool ownsDest = false; // this group started its destination
-    bool aside = false;    // this group started a header or footer
-    bool inShape = false;  // pictures here have a twin that must be dropped
-    bool listText = false; // the number or bullet of a list paragraph
+    bool ownsDest = false;  // this group started its destination
+    bool aside = false;     // this group started a header or footer
+    bool inShape = false;   // pictures here have a twin that must be dropped
+    bool listText = false;  // the number or bullet of a list paragraph
+    bool nestedRow = false; // the definition of a row inside a cell, not of the cell's own row
 };
 
 struct Run
@@ -260,6 +261,7 @@ private:
     bool destinationWord(Word word, bool ignorable);
     void textWord(const Token &token, const WordInfo &info);
     void fontTableWord(const Token &token, Word word);
+    void rowDefinitionWord(const Token &token, const WordInfo &info);
     void pictureWord(const Token &token, const WordInfo &info);
 
     void text(std::string_view bytes);
@@ -554,6 +556,13 @@ bool Reader::destinationWord(Word word, bool ignorable)
             return true;
         }
         break;
+    case Word::NestedRowDefinition:
+        // Read, for some producers put the inner row's text in it too.
+        if (nested && dest == Dest::Text) {
+            m_state.nestedRow = true;
+            return true;
+        }
+        break;
     case Word::Pict:
         if (nested && (dest == Dest::Text || dest == Dest::ShapeValue)) {
             enter(Dest::Picture);
@@ -737,6 +746,39 @@ void Reader::textWord(const Token &token, const WordInfo &info)
             endParagraph();
         }
         break;
+    case Word::Section:
+    case Word::Page:
+        if (m_runOpen || !m_current.runs.empty()) {
+            endParagraph();
+        }
+        break;
+    case Word::Unicode: {
+        int value = token.param;
+        if (value < 0) {
+            value += 65536;
+        }
+        appendChar(token.hasParam && value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD');
+        m_skip = m_state.uc;
+        break;
+    }
+    case Word::UnicodeSkip:
+        m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
+        break;
+    case Word::RowDefaults:
+    case Word::CellMerge:
+    case Word::CellBoundary:
+        if (!m_state.nestedRow) {
+            rowDefinitionWord(token, info);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::rowDefinitionWord(const Token &token, const WordInfo &info)
+{
+    switch (info.word) {
     case Word::RowDefaults:
         m_rowDefinition.clear();
         m_cellDefinition = CellDefinition{};
@@ -759,24 +801,6 @@ void Reader::textWord(const Token &token, const WordInfo &info)
             m_rowDefinition.push_back(m_cellDefinition);
         }
         m_cellDefinition = CellDefinition{};
-        break;
-    case Word::Section:
-    case Word::Page:
-        if (m_runOpen || !m_current.runs.empty()) {
-            endParagraph();
-        }
-        break;
-    case Word::Unicode: {
-        int value = token.param;
-        if (value < 0) {
-            value += 65536;
-        }
-        appendChar(token.hasParam && value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD');
-        m_skip = m_state.uc;
-        break;
-    }
-    case Word::UnicodeSkip:
-        m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
         break;
     default:
         break;

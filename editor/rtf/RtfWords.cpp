@@ -105,6 +105,7 @@ Table makeTable()
     add(t, "row", Word::Row);
     add(t, "nestcell", Word::NestedCell);
     add(t, "nestrow", Word::NestedRow);
+    add(t, "nesttableprops", Word::NestedRowDefinition);
     add(t, "trowd", Word::RowDefaults);
     add(t, "cellx", Word::CellBoundary);
     add(t, "clmgf", Word::CellMerge, of(CellMerge::First));
@@ -152,7 +153,7 @@ Table makeTable()
         "do shptxt pn pntxta pntxtb pnseclvl listpicture userprops docvar author operator title "
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "
         "printim buptim fchars lchars pgptbl protusertbl wgrffmtfilter ftnsep ftnsepc ftncn "
-        "aftnsep aftnsepc aftncn background falt panose fname nesttableprops picprop blipuid "
+        "aftnsep aftnsepc aftncn background falt panose fname picprop blipuid "
         "passwordhash htmltag mhtmltag list",
         Word::SkipDestination);
     return t;

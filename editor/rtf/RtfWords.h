@@ -53,9 +53,10 @@ enum class Word : std::uint8_t {
     Row,
     NestedCell,
     NestedRow,
-    RowDefaults,  // \trowd
-    CellBoundary, // \cellx
-    CellMerge,    // value: CellMerge
+    NestedRowDefinition, // \nesttableprops: the row of a table inside a cell
+    RowDefaults,         // \trowd
+    CellBoundary,        // \cellx
+    CellMerge,           // value: CellMerge
     Section,
     Page,
     Unicode,

@@ -138,6 +138,24 @@ TEST(RtfTables, MergedAndRaggedRows)
     EXPECT_EQ(cellText(*tablesAgain.constFirst(), 1, 1), QStringLiteral("низ"));
 }
 
+TEST(RtfTables, TableInsideACellKeepsItsTextAndTheOuterRow)
+{
+    // Some producers put the inner row's text inside its definition; the inner definition
+    // must not replace the outer row's.
+    const auto document = readDocument(
+        fixture(R"({\rtf1 \trowd\cellx2000\cellx4000 \intbl\itap2{\*\nesttableprops\trowd\cellx500)"
+                R"( \itap2 внутри\nestcell\nestrow}\itap1 \cell снаружи\cell\row})"));
+    const QList<QTextTable *> tables = tablesOf(*document);
+    ASSERT_EQ(tables.size(), 1);
+    const QTextTable &table = *tables.constFirst();
+    ASSERT_EQ(table.columns(), 2);
+    EXPECT_TRUE(cellText(table, 0, 0).startsWith(QStringLiteral("внутри")));
+    EXPECT_EQ(cellText(table, 0, 1), QStringLiteral("снаружи"));
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(widths[0].rawValue(), 2000.0 / 15, 0.5);
+}
+
 TEST(RtfTables, UnfinishedRowIsReadAsParagraphs)
 {
     // Cells that no row mark closes are no table: their text stays, as paragraphs.
