@@ -291,7 +291,7 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 // now, to be raised as it learns more. Most files that differ number their lists from the list
 // table, where the editor shows the list text the producer wrote, or differ where the office
 // suite shows hidden text, private-use characters for the Symbol font, or headers not at all.
-constexpr double kLeastTextShare = 0.84;
+constexpr double kLeastTextShare = 0.86;
 
 TEST(RtfCorpus, TextMatchesTheOfficeSuite)
 {
