@@ -2,7 +2,7 @@
 """The calculation window in a real X server with the system clipboard, as a person uses it: a
 grid cell selected, text put on the clipboard by another program (xclip) and pasted with Ctrl+V
 into each of the calculator's boxes and the find box; the keypad's decimal key typed into a box
-under the US and the Russian layout; Enter in a cell. Every box is read back through the system
+under the US and the Russian layout; Enter in a cell; one click inside a dragged block. Every box is read back through the system
 clipboard (Ctrl+A, Ctrl+C in the box, then xclip -o), so the test sees what the person sees. The
 program must live through all of it; the run ends with the closing question answered "No".
 
@@ -29,7 +29,9 @@ BOXES = {
 GRID_TOP_LEFT = (7, 169)
 ROW_HEADER_WIDTH = 60  # design pixels
 ROW_HEIGHT = 24  # real pixels: the grid's row template height
+COLUMN_WIDTH = 100  # real pixels: the grid's default column width
 FILE_CLOSE = 4  # "Закрыть программу" in "Файл"
+FIRST_NUMBER_BUTTON = (530 + 157 / 2, 37 + 34 / 2)  # button1, "Первое число"
 
 
 class Clipboard:
@@ -70,15 +72,31 @@ class CalcWindow:
     def click(self, design_point):
         self.program.click_design(self.window, CALC, design_point)
 
-    def click_cell(self, row, column):
+    def cell_point(self, row, column):
         width, height = self.x.geometry(self.window)
         scale_x = width / DESIGN_SIZE[CALC][0]
         scale_y = height / DESIGN_SIZE[CALC][1]
         left = GRID_TOP_LEFT[0] * scale_x + ROW_HEADER_WIDTH * scale_x
         # Below the column header, which is about a row high.
         top = GRID_TOP_LEFT[1] * scale_y + 1.5 * ROW_HEIGHT
-        self.x.click(self.window, left + 20 + column * 100 * scale_x,
-                     top + ROW_HEIGHT / 2 + row * ROW_HEIGHT)
+        return (int(left + 20 + column * COLUMN_WIDTH),
+                int(top + ROW_HEIGHT / 2 + row * ROW_HEIGHT))
+
+    def click_cell(self, row, column):
+        self.x.click(self.window, *self.cell_point(row, column))
+
+    def drag(self, start, end):
+        """Presses the left button on one cell and lets it go on another."""
+        self.x.xdotool("mousemove", "--window", self.window, *self.cell_point(*start))
+        self.x.settle(0.1)
+        self.x.xdotool("mousedown", "1")
+        for step in (0.5, 1.0):
+            point = [a + (b - a) * step for a, b in zip(self.cell_point(*start),
+                                                        self.cell_point(*end))]
+            self.x.xdotool("mousemove", "--window", self.window, *map(int, point))
+            self.x.settle(0.1)
+        self.x.xdotool("mouseup", "1")
+        self.x.settle()
 
     def alive(self, step):
         self.x.settle(0.5)
@@ -159,6 +177,22 @@ def main():
                 calc.alive("Ctrl+C in the grid")
                 expect(f"the cell in row {row + 1}", clipboard.read(), text)
             x.screenshot("checked")
+
+            # A drag over two rows and two columns, then one click inside the block: the clicked
+            # cell alone is selected, so "Первое число" takes its text (a kept block would give
+            # its first cell's, "aa").
+            calc.click(BOXES["Первое число"])
+            x.key("ctrl+a", "BackSpace")
+            calc.drag((0, 0), (1, 1))
+            x.screenshot("block-dragged")
+            x.settle(1.0)  # no double click
+            calc.click_cell(1, 0)
+            x.settle(1.0)
+            calc.click(FIRST_NUMBER_BUTTON)
+            calc.alive("a click inside the block")
+            x.screenshot("first-number-taken")
+            expect('"Первое число" after a click inside the block',
+                   read_box(calc, clipboard, "Первое число"), "bb")
 
             # "Закрыть программу": the hidden start window asks first, then this window.
             program.file_menu(calc.window, CALC, FILE_CLOSE)
