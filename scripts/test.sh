@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets everything up on a fresh Debian 12 machine, builds Зоремка with warnings as errors and runs
-# every test: the unit and window tests offscreen, the whole-program tests, the style checks and
-# a short bounded run of each fuzz target.
+# every test: the unit and window tests offscreen, the whole-program tests, the tables tests
+# under the sanitizers, the style checks and a short bounded run of each fuzz target.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,6 +14,10 @@ echo "== build"
 echo "== tests"
 cd "$here/build-ci"
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 600
+
+echo "== tables tests under the address and undefined-behaviour sanitizers"
+# The table commands over the grid model; scripts/sanitize.sh runs the whole suite so.
+SANITIZE_TARGETS=tables_tests "$here/scripts/sanitize.sh" "$here/build-ci-sanitize" -L '^tables$'
 
 echo "== fuzz (short bounded runs)"
 "$here/scripts/fuzz-short.sh" "$here/build-ci-fuzz"
