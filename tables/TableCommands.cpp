@@ -30,6 +30,10 @@ TableCommands::TableCommands(const TableSettings &settings, toolkit::Services &s
         *m_settings.currentPrintRow = 0;
         m_printBand = 0;
     };
+    m_settings.grid->onCellTooLongToEdit = [this] {
+        m_services.dialogs.message(
+            u"Текст этой ячейки слишком длинный (больше 1 МБ), чтобы править его в таблице."_s);
+    };
 }
 
 void TableCommands::loadStartState(int columns)

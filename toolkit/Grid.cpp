@@ -478,6 +478,7 @@ public:
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     void selectAll() override { d.q->selectAll(); }
+    using QTableView::edit;
 
     // Rows are measured when they come into view: a jump (Ctrl+End) would place the row by the
     // heights before that and then see the rows grow, the row pushed below the view. The rows a
@@ -505,6 +506,25 @@ public:
     }
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        const bool opens = index.isValid() && !editing()
+            && (trigger == AllEditTriggers || (editTriggers() & trigger))
+            && (d.model->flags(index) & Qt::ItemIsEditable);
+        if (opens) {
+            const CellRef cell{index.row(), index.column()};
+            const std::optional<QByteArrayView> bytes = d.model->narrowCell(cell);
+            const qsizetype length = bytes ? bytes->size() : d.model->text(cell).size();
+            if (length > Grid::maxEditableLength) {
+                if (d.q->onCellTooLongToEdit) {
+                    d.q->onCellTooLongToEdit();
+                }
+                return false;
+            }
+        }
+        return QTableView::edit(index, trigger, event);
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->matches(QKeySequence::Copy)) {

@@ -291,6 +291,10 @@ public:
     void setClipboard(Clipboard *clipboard);
     void copySelectionToClipboard();
     std::function<void()> onCopyKey;
+    // A cell longer than this is not edited in place (the line editor would take minutes over
+    // it): an edit that would open on one runs onCellTooLongToEdit instead.
+    static constexpr qsizetype maxEditableLength = 1 << 20;
+    std::function<void()> onCellTooLongToEdit;
 
     QFont gridFont() const;       // the grid's own font (the window's)
     QColor gridTextColor() const; // the grid's own text colour
