@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The client area: white, with the shared starry sky centred on it.
+// The client area: white, with the shared starry sky centred on it. Only the middle of the
+// picture that the largest window shows is ever decoded.
 class Background : public QWidget
 {
 public:
@@ -27,10 +28,12 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        const QImage &sky = resources::background();
-        const QPoint topLeft((width() - sky.width()) / 2, (height() - sky.height()) / 2);
-        const QRect visible = rect().translated(-topLeft).intersected(sky.rect());
-        painter.drawImage(visible.topLeft() + topLeft, sky, visible);
+        const QSize whole = resources::backgroundSize();
+        const resources::PicturePart &sky
+            = resources::backgroundMiddle(size().expandedTo(window()->maximumSize()));
+        const QPoint topLeft((width() - whole.width()) / 2, (height() - whole.height()) / 2);
+        const QRect visible = rect().translated(-topLeft).intersected(QRect(QPoint(0, 0), whole));
+        painter.drawImage(visible.topLeft() + topLeft, sky.image, visible.translated(-sky.offset));
     }
 };
 

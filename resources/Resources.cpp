@@ -1,13 +1,48 @@
 #include "resources/Resources.h"
 
+#include <QImageReader>
+#include <QRect>
+
 namespace resources {
 
-const QImage &background()
+namespace {
+
+const QString backgroundFile = QStringLiteral(":/pictures/background.jpg");
+
+// The rectangle of a picture that a widget of `size` shows when it centres the picture on
+// itself (the offset of the picture is (size - whole) / 2, rounded towards zero).
+QRect centredPart(QSize whole, QSize size)
 {
-    // Decoded on first use and shared: each main menu window painting its own 100 MB copy
-    // would pile up with the hidden windows.
-    static const QImage image(QStringLiteral(":/pictures/background.jpg"));
-    return image;
+    const QPoint topLeft(-((size.width() - whole.width()) / 2),
+                         -((size.height() - whole.height()) / 2));
+    return QRect(topLeft, size).intersected(QRect(QPoint(0, 0), whole));
+}
+
+} // namespace
+
+QSize backgroundSize()
+{
+    static const QSize size = QImageReader(backgroundFile).size();
+    return size;
+}
+
+const PicturePart &backgroundMiddle(QSize size)
+{
+    static PicturePart part;
+    const QRect wanted = centredPart(backgroundSize(), size);
+    if (!QRect(part.offset, part.image.size()).contains(wanted)) {
+        // Only the rows and columns asked for are decoded: the JPEG reader skips the rest.
+        QImageReader reader(backgroundFile);
+        reader.setClipRect(wanted.united(QRect(part.offset, part.image.size())));
+        part.offset = reader.clipRect().topLeft();
+        part.image = reader.read();
+    }
+    return part;
+}
+
+QImage wholeBackground()
+{
+    return QImage(backgroundFile);
 }
 
 QIcon mainMenuIcon()
