@@ -104,6 +104,13 @@ void Form::closeEvent(QCloseEvent *event)
     }
 }
 
+void Form::releaseNativeWindow()
+{
+    if (isHidden() && testAttribute(Qt::WA_WState_Created)) {
+        destroy(true, true);
+    }
+}
+
 void Form::showEvent(QShowEvent *event)
 {
     if (!m_everShown) {

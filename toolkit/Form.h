@@ -48,6 +48,10 @@ public:
     void centreOnScreen();
 
     bool everShown() const { return m_everShown; }
+    // Lets a hidden window give up what the window system holds for it: its native window and
+    // the backing store it was painted into (a few MB under X, kept while hidden). The widgets
+    // and everything they hold stay; a show() would create the native window anew.
+    void releaseNativeWindow();
 
 signals:
     // The window has closed (its closing handler agreed, or the exit request closed it).

@@ -10,6 +10,9 @@ void handOver(Form &from, Form *to)
 {
     to->setAttribute(Qt::WA_DeleteOnClose);
     from.hide();
+    // A hidden window is never shown again: without this it would keep its pictures, some MB
+    // on every trip to a tool and back.
+    from.releaseNativeWindow();
     to->show();
     to->activateWindow();
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,27 @@ TEST_F(MainMenu, eachReturnLeavesOneMoreHiddenToolAndOneMoreMainMenu)
     ASSERT_EQ(visibleForms().size(), 1);
     EXPECT_STREQ(visible()->metaObject()->className(), "MyForm");
     EXPECT_EQ(t.dialogs.messages(), (QStringList{budgetReturnQuestion, editorReturnQuestion}));
+    expectScriptDone(t.dialogs);
+}
+
+// A hidden window is never shown again: it gives up its native window and the pictures painted
+// into it, and keeps its widgets and their content.
+TEST_F(MainMenu, hiddenWindowsLetTheirNativeWindowsGoAndKeepTheirContent)
+{
+    QApplication::processEvents();
+    ASSERT_NE(start->windowHandle(), nullptr);
+    click(start, "button3"); // budget
+    Form *budget = visible();
+    EXPECT_EQ(start->windowHandle(), nullptr);
+    auto *limit = budget->findChild<QLineEdit *>(u"textBox3"_s);
+    limit->setText(u"500"_s);
+    t.dialogs.answer(Answer::No);
+    trigger(budget, u"вернутьсяВМенюToolStripMenuItem"_s);
+    EXPECT_EQ(budget->windowHandle(), nullptr);
+    EXPECT_FALSE(budget->isVisible());
+    EXPECT_EQ(limit->text(), u"500"_s);
+    ASSERT_NE(visible(), nullptr);
+    EXPECT_NE(visible()->windowHandle(), nullptr);
     expectScriptDone(t.dialogs);
 }
 
