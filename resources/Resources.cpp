@@ -47,26 +47,32 @@ QImage wholeBackground()
 
 QIcon mainMenuIcon()
 {
-    return QIcon(QStringLiteral(":/pictures/main-icon.png"));
+    static const QIcon icon(QStringLiteral(":/pictures/main-icon.png"));
+    return icon;
 }
 
 QIcon editorIcon()
 {
-    return QIcon(QStringLiteral(":/pictures/editor-icon.png"));
+    static const QIcon icon(QStringLiteral(":/pictures/editor-icon.png"));
+    return icon;
 }
 
 QIcon budgetIcon()
 {
-    return QIcon(QStringLiteral(":/pictures/budget-icon.png"));
+    static const QIcon icon(QStringLiteral(":/pictures/budget-icon.png"));
+    return icon;
 }
 
 QIcon printPreviewIcon()
 {
-    QIcon icon;
-    for (int i = 0; i < 3; ++i) {
-        icon.addFile(QStringLiteral(":/pictures/preview-32-%1.png").arg(i), QSize(32, 32));
-        icon.addFile(QStringLiteral(":/pictures/preview-16-%1.png").arg(i), QSize(16, 16));
-    }
+    static const QIcon icon = [] {
+        QIcon icon;
+        for (int i = 0; i < 3; ++i) {
+            icon.addFile(QStringLiteral(":/pictures/preview-32-%1.png").arg(i), QSize(32, 32));
+            icon.addFile(QStringLiteral(":/pictures/preview-16-%1.png").arg(i), QSize(16, 16));
+        }
+        return icon;
+    }();
     return icon;
 }
 

@@ -27,6 +27,8 @@ const PicturePart &backgroundMiddle(QSize size);
 // The whole picture, decoded on each call: the reference the middle is compared with.
 QImage wholeBackground();
 
+// The icons are decoded once and shared by every window (each window would otherwise keep its own
+// decoded copies, hidden windows too).
 QIcon mainMenuIcon();     // orange butterfly, 256 × 256 (also the calculation window)
 QIcon editorIcon();       // orange butterfly of its own, 251 × 256
 QIcon budgetIcon();       // watercolour blue and pink butterfly, 256 × 256
