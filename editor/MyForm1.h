@@ -179,5 +179,5 @@ private:
     toolkit::FontRequest fontDialog1;
     toolkit::FileRequest openFileDialog1;
     toolkit::FileRequest saveFileDialog1;
-    toolkit::PrintDocument printDocument1;
+    toolkit::PrintDocument printDocument1; // with its preview window, printPreviewDialog1
 };

@@ -150,6 +150,8 @@ void MyForm1::InitializeComponent()
         return close;
     };
     printDocument1.documentName = u"document"_s;
+    printDocument1.preview.clientSize = QSize(400, 300); // printPreviewDialog1
+    printDocument1.preview.icon = resources::printPreviewIcon();
     printDocument1.beginPrint = [this] {
         takePrintLines();
     };

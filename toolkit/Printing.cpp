@@ -2,6 +2,7 @@
 
 #include "toolkit/Dialogs.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPaintEngine>
@@ -217,6 +218,25 @@ qreal PageSurface::textWidth(const QString &text, const QFont &font) const
     return QFontMetricsF(font, &hundredDpiDevice()).horizontalAdvance(text);
 }
 
+namespace {
+
+// Takes the preview's own print button from Qt, whose button opens a print dialog and closes the
+// preview once it printed. Null where this Qt has no such slot: the button then stays Qt's.
+QAction *takePrintButton(QPrintPreviewDialog &window)
+{
+    if (window.metaObject()->indexOfSlot("_q_print()") < 0) {
+        return nullptr;
+    }
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (QObject::disconnect(action, SIGNAL(triggered(bool)), &window, SLOT(_q_print()))) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 PrintResult QtPrinting::print(const PrintDocument &document, const PrintDialogOptions &options)
 {
     // No printer is no reason to refuse: the dialog offers a PDF file.
@@ -264,15 +284,23 @@ PrintResult QtPrinting::printDirect(const PrintDocument &document)
 
 PrintResult QtPrinting::preview(const PrintDocument &document)
 {
+    const PreviewDialog &dialog = document.preview;
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, document, m_printerName);
     QWidget *parent = QtDialogs::owner();
-    QPrintPreviewDialog dialog(&printer, parent);
-    // Each rendering (on opening, after a page set-up change, for the dialog's own print button)
-    // runs the whole document from its first page. Only the print button's rendering goes
-    // anywhere but the preview's own pictures.
+    QPrintPreviewDialog window(&printer, parent);
+    if (!dialog.clientSize.isEmpty()) {
+        window.resize(dialog.clientSize);
+    }
+    if (!dialog.icon.isNull()) {
+        window.setWindowIcon(dialog.icon);
+    }
+    // Each rendering (on opening, after a page set-up change) runs the whole document from its
+    // first page into the preview's own pictures. The print button prints at once, as a print
+    // without a dialog does, and the preview stays open; only where Qt keeps its own button
+    // does a rendering go onto paper.
     PrintResult printed = PrintResult::Cancelled;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+    QObject::connect(&window, &QPrintPreviewDialog::paintRequested, &window,
                      [&document, &printed](QPrinter *target) {
                          const bool onPaper = target->paintEngine()
                              && target->paintEngine()->type() != QPaintEngine::Picture;
@@ -281,8 +309,12 @@ PrintResult QtPrinting::preview(const PrintDocument &document)
                              printed = result;
                          }
                      });
-    QtDialogs::placeAbove(&dialog, parent);
-    dialog.exec();
+    if (QAction *print = takePrintButton(window)) {
+        QObject::connect(print, &QAction::triggered, &window,
+                         [this, &document, &printed] { printed = printDirect(document); });
+    }
+    QtDialogs::placeAbove(&window, parent);
+    window.exec();
     return printed;
 }
 
@@ -360,6 +392,7 @@ PrintResult RecordingPrinting::printDirect(const PrintDocument &document)
 PrintResult RecordingPrinting::preview(const PrintDocument &document)
 {
     ++previews;
+    lastPreview = document.preview;
     render(document);
     if (previewAnswer == PrintResult::Printed) {
         render(document);

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -37,6 +39,15 @@ public:
     virtual qreal textWidth(const QString &text, const QFont &font) const;
 };
 
+// The print preview window as a window sets it up: its client size and its own icon (Qt's
+// where unset). Its print button prints at once, on the printer chosen last (or the default
+// one), and leaves the preview open; with no printer installed it asks where to.
+struct PreviewDialog
+{
+    QSize clientSize;
+    QIcon icon;
+};
+
 struct PrintDocument
 {
     QString documentName;
@@ -45,6 +56,8 @@ struct PrintDocument
     std::function<void()> beginPrint;
     // Draws one page; returns true when more pages follow.
     std::function<bool(PageSurface &)> printPage;
+    // The preview window bound to the document.
+    PreviewDialog preview;
 };
 
 struct PrintDialogOptions
@@ -135,6 +148,7 @@ public:
     std::vector<RecordedPage> pages; // of the last run
     int printDialogs = 0;
     int previews = 0;
+    PreviewDialog lastPreview; // the last preview's set-up
     int runs = 0;
     PrintDialogOptions lastOptions; // of the last print dialog
     QString lastDocumentName;       // of the last run

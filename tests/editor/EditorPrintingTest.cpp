@@ -7,6 +7,7 @@
 #include "tests/support/NoPrinter.h"
 #include "tests/toolkit/ModalScript.h"
 
+#include <QAction>
 #include <QPrintPreviewDialog>
 #include <QTextBlock>
 
@@ -15,6 +16,16 @@ using toolkit::PageOp;
 
 namespace editor_tests {
 namespace {
+
+// The preview's own print button, as a user finds it on the toolbar.
+QAction *printButton(QPrintPreviewDialog &dialog)
+{
+    const QList<QAction *> actions = dialog.findChildren<QAction *>();
+    const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+        return action->text().contains(u"Print"_s) || action->text().contains(u"Печать"_s);
+    });
+    return print == actions.end() ? nullptr : *print;
+}
 
 class EditorPrinting : public EditorWindow
 {
@@ -47,6 +58,8 @@ TEST_F(EditorPrinting, PreviewThenPrintBothRenderEveryPage)
     setText(numberedLines(120));
     print();
     EXPECT_EQ(ts.printing.previews, 1);
+    EXPECT_EQ(ts.printing.lastPreview.clientSize, QSize(400, 300));
+    EXPECT_FALSE(ts.printing.lastPreview.icon.isNull());
     EXPECT_EQ(ts.printing.printDialogs, 0) << "no print dialog";
     EXPECT_EQ(ts.printing.runs, 2) << "the preview, then the print";
     EXPECT_EQ(lineCounts(), (std::vector<size_t>{50, 50, 20}));
@@ -171,17 +184,53 @@ TEST(EditorWithoutPrinter, PrintingFromThePreviewIntoAPdfSaysNothing)
     const QString path = dir.filePath(u"заметка.pdf"_s);
     testing_support::ModalScript script;
     script.then<QPrintPreviewDialog>([](QPrintPreviewDialog *dialog) {
-        const QList<QAction *> actions = dialog->findChildren<QAction *>();
-        const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
-            return action->text().contains(u"Print"_s) || action->text().contains(u"Печать"_s);
-        });
-        ASSERT_NE(print, actions.end());
-        (*print)->trigger();
+        QAction *print = printButton(*dialog);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        dialog->reject(); // the preview stays open after its print: the user closes it
     });
     script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
     window.findChild<QAction *>(u"печатьToolStripMenuItem"_s)->trigger();
     EXPECT_EQ(testing_support::pdfPages(path), 1);
     EXPECT_TRUE(t.dialogs.transcript().empty()) << "no message about a printer";
+    MyForm1::startLine = 0;
+    MyForm1::startChar = 0;
+}
+
+// The preview window as the editor sets it up: its own size and icon, and a print button that
+// prints and leaves the preview open (here, with no printer, asking where to first).
+TEST(EditorWithoutPrinter, ThePreviewHasItsOwnSizeAndIconAndStaysOpenAfterItsPrint)
+{
+    testing_support::withoutPrintServer();
+    testing_support::TestServices t;
+    toolkit::QtPrinting printing;
+    toolkit::Services services{t.dialogs, t.clipboard, printing, t.clock, {}};
+    MyForm1 window(services);
+    window.show();
+    window.findChild<QTextEdit *>(u"richTextBox1"_s)->setPlainText(u"Строка"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"заметка.pdf"_s);
+    bool openAfterPrint = false;
+    testing_support::ModalScript script;
+    script.then<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+        EXPECT_EQ(dialog->size(), QSize(400, 300));
+        QList<QSize> sizes = dialog->windowIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(),
+                  [](QSize a, QSize b) { return a.width() < b.width(); });
+        EXPECT_EQ(sizes,
+                  (QList<QSize>{{16, 16}, {16, 16}, {16, 16}, {32, 32}, {32, 32}, {32, 32}}));
+        EXPECT_NE(dialog->windowIcon().cacheKey(), window.windowIcon().cacheKey());
+        QAction *print = printButton(*dialog);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        openAfterPrint = dialog->isVisible();
+        dialog->reject();
+    });
+    script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
+    window.findChild<QAction *>(u"печатьToolStripMenuItem"_s)->trigger();
+    EXPECT_EQ(testing_support::pdfPages(path), 1);
+    EXPECT_TRUE(openAfterPrint);
+    EXPECT_TRUE(t.dialogs.transcript().empty());
     MyForm1::startLine = 0;
     MyForm1::startChar = 0;
 }

@@ -352,8 +352,8 @@ TEST(QtPrinting, aCancelledDialogPrintsNothing)
     EXPECT_EQ(rows.pageCalls, 0);
 }
 
-// The preview's own print button: its print dialog writes the PDF and the preview says so, so
-// that no second job follows when there is no printer.
+// The preview's own print button prints at once where there is a printer; with none, its print
+// dialog writes the PDF and the preview says so, so that no second job follows.
 TEST(QtPrinting, printingFromThePreviewIntoAPdfIsTheWholeJobWithoutAPrinter)
 {
     testing_support::withoutPrintServer();
@@ -370,6 +370,8 @@ TEST(QtPrinting, printingFromThePreviewIntoAPdfIsTheWholeJobWithoutAPrinter)
         });
         ASSERT_NE(print, actions.end());
         (*print)->trigger();
+        EXPECT_TRUE(dialog->isVisible()) << "the preview stays open after its print";
+        dialog->reject();
     });
     script.then([&](QWidget *modal) { testing_support::printIntoPdf(modal, path); });
     EXPECT_EQ(previewThenPrint(printing, rows.document), PrintResult::Printed);
