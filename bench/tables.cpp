@@ -6,6 +6,8 @@
 // column, insert a row at the top, delete 1 000 selected rows, hide the found rows, show the
 // whole table, one repaint. Every command's time includes the repaint it causes. The references
 // are measured in the same run: cat reading the file, a plain copy of it (cp), grep for the term.
+// The open also gives the peak of the memory it held beyond what was there, against the file's
+// size.
 // Medians of five runs; a summary compares them with the targets at the end.
 
 #include "budget/BudgetCalculation.h"
@@ -101,6 +103,30 @@ double residentMegabytes()
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+// The peak of the resident memory since the last resetPeak(), in megabytes (Linux: the peak is
+// reset by writing 5 to clear_refs).
+void resetPeak()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+double peakMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return 0;
 }
 
 std::unique_ptr<toolkit::Form> newWindow(const Kind &kind)
@@ -247,17 +273,22 @@ void registerTable(const Table &table, bool fileCommandsOnly)
         std::unique_ptr<toolkit::Form> window;
         double before = 0;
         double added = 0;
+        double peak = 0;
         for (auto _ : state) {
             window.reset();
             window = newWindow(*table.kind);
             malloc_trim(0); // what the previous window's table gave back
             before = residentMegabytes();
+            resetPeak();
             const auto start = Clock::now();
             open(*window, table.path);
             state.SetIterationTime(seconds(start));
             added = residentMegabytes() - before;
+            peak = peakMegabytes() - before;
         }
         state.counters["MB_added"] = added;
+        // The most the open held at once beyond what was there, against the file's size.
+        state.counters["peak_MB_added"] = peak;
         state.counters["file_MB"] = double(table.bytes) / (1 << 20);
     });
     add(u"save"_s, [table](benchmark::State &state) {
@@ -421,10 +452,16 @@ public:
         for (const Run &run : runs) {
             if (run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const std::string &name = run.run_name.function_name;
+                const auto peak = run.counters.find("peak_MB_added");
+                if (name.rfind("open/", 0) == 0 && peak != run.counters.end()) {
+                    peaks[name.substr(5)] = peak->second;
+                }
             }
         }
     }
     std::map<std::string, double> medians; // milliseconds
+    std::map<std::string, double> peaks;   // megabytes, by table
 };
 
 void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
@@ -441,6 +478,12 @@ void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
         const double cat = median(u"ref_cat"_s, table);
         const double save = median(u"save"_s, table);
         const double copy = median(u"ref_copy"_s, table);
+        if (const auto found = reporter.peaks.find(table.name.toStdString());
+            found != reporter.peaks.end()) {
+            const double file = double(table.bytes) / (1 << 20);
+            std::printf("%-6s open peak MB vs file MB %9.1f %11.1f %7.2f   <= 1.5\n", name,
+                        found->second, file, found->second / file);
+        }
         std::printf("%-6s open vs cat              %9.1f %11.1f %7.1f   <= 50\n", name, open, cat,
                     open / cat);
         std::printf("%-6s save vs copy             %9.1f %11.1f %7.1f   <= 3\n", name, save, copy,
