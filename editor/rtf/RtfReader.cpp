@@ -854,7 +854,9 @@ void Reader::commitFont()
     Font font{m_fontName.trimmed(), m_fontCodePage, SymbolFont::None, m_fontAnsiCharset};
     if (font.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0) {
         font.symbol = SymbolFont::Symbol;
-    } else if (m_fontSymbolCharset) {
+    } else if (m_fontSymbolCharset
+               || font.name.compare(QLatin1String("OpenSymbol"), Qt::CaseInsensitive) == 0) {
+        // The office suites' own symbol font comes with whatever charset the producer chose.
         font.symbol = SymbolFont::Other;
     }
     if (!font.name.isEmpty() || !m_fonts.count(m_fontNumber)) {

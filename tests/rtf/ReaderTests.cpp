@@ -112,6 +112,10 @@ const TextCase kTextCases[] = {
      fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f2\fnil\fcharset2 Wingdings;}})"
              R"({\listtext\f2 \u-3929\'a7\tab}пункт\par{\listtext\f0 2.\tab}второй})"),
      QStringLiteral("•\tпункт\n2.\tвторой")},
+    {"ListTextInTheOfficeSuitesSymbolFont",
+     fixture(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f3\fnil\fcharset128 OpenSymbol;}})"
+             R"({\listtext\pard\plain \loch\f3 \'96\tab}первый})"),
+     QStringLiteral("•\tпервый")},
     {"FootnoteMarksNumbered",
      fixture(R"({\rtf1 раз{\super\chftn}{\footnote\pard{\super\chftn} сноска} два{\super\chftn}})"
              R"({\footnote{\super\chftn} ещё}})"),
