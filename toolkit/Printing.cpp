@@ -11,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolBar>
 
 namespace toolkit {
 
@@ -312,6 +313,12 @@ PrintResult QtPrinting::preview(const PrintDocument &document)
     if (QAction *print = takePrintButton(window)) {
         QObject::connect(print, &QAction::triggered, &window,
                          [this, &document, &printed] { printed = printDirect(document); });
+        // First on the toolbar, where a small preview still shows it.
+        if (auto *toolbar = window.findChild<QToolBar *>();
+            toolbar && !toolbar->actions().isEmpty()) {
+            toolbar->removeAction(print);
+            toolbar->insertAction(toolbar->actions().constFirst(), print);
+        }
     }
     QtDialogs::placeAbove(&window, parent);
     window.exec();

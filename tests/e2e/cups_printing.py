@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Printing on a real printer queue: a private cupsd with Debian's PDF printer as the default
-queue, the program in a real X server. The editor's "Печать" (its preview, then the print when
-the preview closes) and the budget table's "Печать таблицы" (its print dialog) run for real; the
-pages that cups-pdf writes are counted, and the text is read from the PDF the program sent to
-the queue (cups-pdf's own PDFs carry no text that can be extracted).
+queue, the program in a real X server. The editor's "Печать" (its preview, whose own print button
+prints at once, then the print when the preview closes) and the budget table's "Печать таблицы"
+(its print dialog) run for real; the pages that cups-pdf writes are counted, and the text is read
+from the PDF the program sent to the queue (cups-pdf's own PDFs carry no text that can be
+extracted).
 
 Usage: cups_printing.py <zoremka binary> <artifacts directory>
 """
@@ -22,6 +23,7 @@ from zoremka import (BUDGET, EDITOR, MAIN_MENU, QUESTION_EXIT, QUESTION_SAVE,  #
 
 EDITOR_TEXT_AREA = (400, 300)  # inside richTextBox1, at design scale
 EDITOR_PRINT, EDITOR_RETURN = 5, 1  # positions in the editor's "Файл"
+PREVIEW_PRINT_BUTTON = (16, 16)  # the first button of the preview's toolbar
 BUDGET_OPEN, BUDGET_PRINT, BUDGET_CLOSE = 2, 5, 4  # positions in the budget window's "Файл"
 
 # 55 lines: 50 on the first page, 5 on the second.
@@ -83,10 +85,20 @@ def main():
         program.file_menu(editor, EDITOR, EDITOR_PRINT)
         preview = program.window(".", exclude=before)
         x.screenshot("editor-preview")
+        width, height = x.geometry(preview)
+        check((width, height) == (400, 300), f"editor: the preview opened at {width}x{height}")
         x.activate(preview)
-        x.key("Escape")  # closing the preview prints on the default printer
+        # The preview's own print button, first on its toolbar, prints at once: no dialog.
+        x.click(preview, *PREVIEW_PRINT_BUTTON)
+        pages = check_job(cups, 1, "editor-from-preview", artifacts)
+        check(len(pages) == 2, f"editor from the preview: {len(pages)} pages, expected 2")
+        check_rows("editor from the preview, page 1", pages[0], "Строка", 1, 50)
+        check(preview in x.visible_windows(), "editor: the preview closed after its print")
+        x.screenshot("editor-preview-printed")
+        x.activate(preview)
+        x.key("Escape")  # closing the preview prints on the default printer once more
         x.wait_gone(preview)
-        pages = check_job(cups, 1, "editor", artifacts)
+        pages = check_job(cups, 2, "editor", artifacts)
         check(len(pages) == 2, f"editor: {len(pages)} pages, expected 2")
         check_rows("editor page 1", pages[0], "Строка", 1, 50)
         check_rows("editor page 2", pages[1], "Строка", 51, 55)
@@ -109,7 +121,7 @@ def main():
         x.key("Return")  # the print dialog's default button prints
         x.wait_gone(dialog)
         # The rows run down two pages, every column on each of them.
-        pages = check_job(cups, 2, "budget", artifacts)
+        pages = check_job(cups, 3, "budget", artifacts)
         check(len(pages) == 2, f"budget: {len(pages)} pages, not 2")
         on_first = len(re.findall(r"Товар \d+\b", pages[0]))
         check(26 < on_first < 30, f"budget: {on_first} rows on the first page")
