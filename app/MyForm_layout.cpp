@@ -56,6 +56,8 @@ void MyForm::InitializeComponent()
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFont(sansSerif(16.27826, true, true));
     setDesignCell(QSize(17, 31));
+    // The picture decodes while the window is built and shown.
+    resources::prepareBackgroundMiddle(scaled(QSize(1350, 830)));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     palette.setColor(QPalette::Window, Qt::white);

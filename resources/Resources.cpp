@@ -3,6 +3,9 @@
 #include <QImageReader>
 #include <QRect>
 
+#include <future>
+#include <mutex>
+
 namespace resources {
 
 namespace {
@@ -26,18 +29,60 @@ QSize backgroundSize()
     return size;
 }
 
+namespace {
+
+// Only the rows and columns asked for are decoded: the JPEG reader skips the rest.
+PicturePart decodePart(QRect rect)
+{
+    QImageReader reader(backgroundFile);
+    reader.setClipRect(rect);
+    return {reader.read(), rect.topLeft()};
+}
+
+struct Middle
+{
+    std::mutex mutex;
+    PicturePart part;
+    std::future<PicturePart> pending;
+    QRect pendingRect;
+};
+
+Middle &middle()
+{
+    static Middle middle;
+    return middle;
+}
+
+bool covers(const PicturePart &part, QRect rect)
+{
+    return QRect(part.offset, part.image.size()).contains(rect);
+}
+
+} // namespace
+
+void prepareBackgroundMiddle(QSize size)
+{
+    Middle &m = middle();
+    const std::lock_guard lock(m.mutex);
+    const QRect wanted = centredPart(backgroundSize(), size);
+    if (!m.pending.valid() && !covers(m.part, wanted)) {
+        m.pendingRect = wanted.united(QRect(m.part.offset, m.part.image.size()));
+        m.pending = std::async(std::launch::async, decodePart, m.pendingRect);
+    }
+}
+
 const PicturePart &backgroundMiddle(QSize size)
 {
-    static PicturePart part;
+    Middle &m = middle();
+    const std::lock_guard lock(m.mutex);
     const QRect wanted = centredPart(backgroundSize(), size);
-    if (!QRect(part.offset, part.image.size()).contains(wanted)) {
-        // Only the rows and columns asked for are decoded: the JPEG reader skips the rest.
-        QImageReader reader(backgroundFile);
-        reader.setClipRect(wanted.united(QRect(part.offset, part.image.size())));
-        part.offset = reader.clipRect().topLeft();
-        part.image = reader.read();
+    if (m.pending.valid()) {
+        m.part = m.pending.get();
     }
-    return part;
+    if (!covers(m.part, wanted)) {
+        m.part = decodePart(wanted.united(QRect(m.part.offset, m.part.image.size())));
+    }
+    return m.part;
 }
 
 QImage wholeBackground()

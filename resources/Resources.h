@@ -24,6 +24,9 @@ QSize backgroundSize();
 // picture: pixel for pixel what the whole decoded picture holds there. The part decoded for the
 // largest size asked for so far is kept and shared.
 const PicturePart &backgroundMiddle(QSize size);
+// Starts decoding that middle on a thread of its own, so that it is ready when the window that
+// called this first paints; backgroundMiddle() then waits for it.
+void prepareBackgroundMiddle(QSize size);
 // The whole picture, decoded on each call: the reference the middle is compared with.
 QImage wholeBackground();
 
