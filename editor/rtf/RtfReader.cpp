@@ -38,6 +38,7 @@ constexpr std::size_t kMaxTabStops = 64;
 // A row wider than this many distinct cell edges is laid out one column a cell.
 constexpr std::size_t kMaxTableColumns = 64;
 constexpr std::size_t kMaxRowCells = 1000;
+constexpr qint64 kMaxTableCells = 1'000'000;
 // Deeper groups still count, but share the state of the deepest kept one: memory stays bounded
 // however deep a file nests.
 constexpr std::size_t kMaxDepth = 1000;
@@ -296,12 +297,13 @@ private:
     static QTextBlockFormat blockFormat(const ParaState &para);
     // Builds the table whose rows are the paragraphs [begin, end) at the cursor, which it leaves
     // in the block after the table.
-    void buildTable(
+    bool buildTable(
         QTextCursor &cursor, std::size_t begin, std::size_t end,
         const std::function<void(QTextCursor &, const Paragraph &, bool &)> &paragraph) const;
     // The end of the table that starts at paragraph begin: the paragraph after its last complete
-    // row, or begin itself when no complete row starts there.
-    std::size_t tableEnd(std::size_t begin) const;
+    // row, or begin itself when no complete row starts there; and the end of the run of cell
+    // paragraphs that starts there, complete rows or not.
+    std::pair<std::size_t, std::size_t> tableEnd(std::size_t begin) const;
 
     Tokenizer m_tokens;
     mutable CodePageDecoder m_decoder; // caches its converters
@@ -1315,7 +1317,7 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para)
     return format;
 }
 
-std::size_t Reader::tableEnd(std::size_t begin) const
+std::pair<std::size_t, std::size_t> Reader::tableEnd(std::size_t begin) const
 {
     // A table is a run of complete rows: paragraphs of cells closed by a row mark.
     std::size_t end = begin;
@@ -1330,10 +1332,10 @@ std::size_t Reader::tableEnd(std::size_t begin) const
             end = i;
         }
     }
-    return end;
+    return {end, i};
 }
 
-void Reader::buildTable(
+bool Reader::buildTable(
     QTextCursor &cursor, std::size_t begin, std::size_t end,
     const std::function<void(QTextCursor &, const Paragraph &, bool &)> &paragraph) const
 {
@@ -1396,31 +1398,32 @@ void Reader::buildTable(
         columns = std::max(columns, column);
     }
     columns = std::min(columns, int(kMaxRowCells));
-    // A cell merged into the one above lengthens it; its own content, if any, goes there too.
-    for (std::size_t r = 1; r < rows.size(); ++r) {
+    // A table wider than a word processor makes, or with more cells than a document could
+    // want, is no table to build: a small file must not make millions of empty cells.
+    if (columns > int(kMaxTableColumns) || qint64(columns) * qint64(rows.size()) > kMaxTableCells) {
+        return false;
+    }
+    // A cell merged into the one above lengthens it, when the cell above starts a merge in the
+    // same columns that reaches down to this row; its own content, if any, goes there too.
+    struct Open
+    {
+        Cell *cell = nullptr;
+        std::size_t row = 0;
+    };
+    std::unordered_map<int, Open> open; // by first column
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         for (Cell &cell : rows[r]) {
-            if (!cell.mergedUp) {
-                continue;
-            }
-            for (std::size_t above = r; above-- > 0;) {
-                auto found
-                    = std::find_if(rows[above].begin(), rows[above].end(), [&](const Cell &c) {
-                          return c.column == cell.column && c.span == cell.span && !c.mergedUp;
-                      });
-                if (found != rows[above].end()) {
-                    if (found->rows == int(r - above)) {
-                        ++found->rows;
-                    } else {
-                        cell.mergedUp = false;
-                    }
-                    break;
-                }
-                if (std::none_of(rows[above].begin(), rows[above].end(), [&](const Cell &c) {
-                        return c.column == cell.column && c.mergedUp;
-                    })) {
+            const auto found = open.find(cell.column);
+            if (cell.mergedUp) {
+                if (found != open.end() && found->second.cell->span == cell.span
+                    && std::size_t(found->second.cell->rows) == r - found->second.row) {
+                    ++found->second.cell->rows;
+                } else {
                     cell.mergedUp = false;
-                    break;
                 }
+            }
+            if (!cell.mergedUp) {
+                open[cell.column] = Open{&cell, r};
             }
         }
     }
@@ -1469,6 +1472,7 @@ void Reader::buildTable(
         }
     }
     cursor.setPosition(table->lastPosition() + 1);
+    return true;
 }
 
 void Reader::build(QTextDocument &document) const
@@ -1527,12 +1531,14 @@ void Reader::build(QTextDocument &document) const
     };
     bool first = true;
     for (std::size_t i = 0; i < m_paragraphs.size();) {
-        const std::size_t end = tableEnd(i);
-        if (end > i) {
-            buildTable(cursor, i, end, insertParagraph);
+        const auto [end, cells] = tableEnd(i);
+        if (end > i && buildTable(cursor, i, end, insertParagraph)) {
             first = true;
             i = end;
-        } else {
+            continue;
+        }
+        // Cell paragraphs that make no table, none of which can start one: read as they are.
+        for (const std::size_t last = std::max(end, std::max(cells, i + 1)); i < last;) {
             insertParagraph(cursor, m_paragraphs[i++], first);
         }
     }

@@ -99,6 +99,17 @@ const MalformedCase kCases[] = {
      QStringLiteral("текст")},
     {"ManyParagraphMarks", fixture("{\\rtf1 " + repeated("\\par", 20000) + "текст}"),
      QStringLiteral("текст")},
+    // Tables that would cost time or memory far beyond their size if read naively.
+    {"CellParagraphsThatNoRowEnds",
+     fixture("{\\rtf1 " + repeated("\\intbl x\\par", 100000) + "текст}"), QStringLiteral("текст")},
+    {"CellMergedDownAHundredThousandRows",
+     fixture("{\\rtf1 \\trowd\\clvmgf\\cellx1000\\intbl a\\cell\\row"
+             + repeated("\\trowd\\clvmrg\\cellx1000\\intbl\\cell\\row", 100000) + "текст}"),
+     QStringLiteral("текст")},
+    {"OneWideRowAndManyNarrowOnes",
+     fixture("{\\rtf1 \\trowd\\intbl " + repeated("\\cell", 1000) + "\\row"
+             + repeated("\\trowd\\intbl a\\cell\\row", 20000) + "текст}"),
+     QStringLiteral("текст")},
 };
 
 class RtfMalformed : public testing::TestWithParam<MalformedCase>
