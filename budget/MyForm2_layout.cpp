@@ -13,6 +13,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
+#include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
 #include "toolkit/Services.h"
 #include "toolkit/WholeText.h"
@@ -224,6 +225,7 @@ void MyForm2::InitializeComponent()
     textBox3->setFont(makeFont(u"Microsoft Sans Serif"_s, 13.77391, true));
     textBox3->setStyleSheet(u"QLineEdit { color: DarkBlue; background: white; }"_s);
     textBox3->setCursor(Qt::ArrowCursor);
+    toolkit::typeDecimalSeparatorOnKeypad(textBox3); // the limit is a number typed by hand
 
     label2 = new QLabel(u"Лимит средств:"_s, this);
     place(label2, "label2", 671, 63, 152, 23);

@@ -5,6 +5,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/Keys.h"
 
+#include <QKeyEvent>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -56,4 +57,18 @@ TEST_F(BudgetTest, ctrlTabLeavesTheGridWhoseTabMovesBetweenCells)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), field("textBox1"));
     EXPECT_EQ(grid().text({0, 1}), u"Хлеб"_s);
+}
+
+TEST_F(BudgetTest, theKeypadsDecimalKeyTypesTheDecimalCommaInTheLimitField)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    field("textBox3")->setFocus();
+    // As the keyboard sends them, to the focused field: keypad 1, the decimal key, keypad 5.
+    const std::pair<int, QString> keys[]
+        = {{Qt::Key_1, u"1"_s}, {Qt::Key_Period, u"."_s}, {Qt::Key_5, u"5"_s}};
+    for (const auto &[code, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::KeypadModifier, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    EXPECT_EQ(field("textBox3")->text(), u"1,5"_s);
 }
