@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The main menu window's layout: every control, colour, font and position, at design scale.
 
 #include "app/MyForm.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: toolkit
 // Number reading per cell, as a table of 100 000 rows does it on load and when summing: the fast
 // path for the common "[-]digits[,digits]" shape against the ICU path and QLocale.

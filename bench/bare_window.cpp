@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links:
 // The reference for the desktop footprint benchmark: a bare Qt window with a menu and a button,
 // started the way the program starts (an application object, one window, its loop), at the

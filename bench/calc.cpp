@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: calc
 // The calculation window's own commands on a table of 100 000 rows × 18 columns, in the real
 // window shown offscreen: the sum of 100 000 selected cells, merging a 100 × 18 block, and one

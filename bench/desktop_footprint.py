@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """The program's footprint on a real X server (Xvfb with a window manager), side by side with a
 bare Qt window with a menu and a button (bench_bare_window) started the same way:
 

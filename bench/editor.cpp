@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: editor
 // The editor's interactive targets on a document of about a million characters (10 000
 // paragraphs, 400 printed pages). Targets, under 200 ms each:

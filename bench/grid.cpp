@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: toolkit
 // The grid at 100 000 rows × 18 columns, shown offscreen with the windows' settings (wrapped
 // text, rows that follow it, alternating rows): fill from file lines, one repaint, a find-like

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: app_lib
 // Opening a tool from the main menu and returning, 20 times: time per window shown and memory
 // added per return (the hidden windows pile up by design; the background picture must not).

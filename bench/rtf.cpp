@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: rtf
 // The RTF reader and writer on the generated 5 MB document (20 000 paragraphs of mixed
 // formatting and Cyrillic), against a reference pass that only scans the bytes and groups.

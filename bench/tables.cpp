@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // links: budget calc tables toolkit resources
 // The table commands through real table windows, shown offscreen, on generated tables: the
 // budget window with 100 000 rows × 7 columns (and the file commands on 1 000 000 rows), the

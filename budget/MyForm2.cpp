@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #include "budget/MyForm2.h"
 
 #include "budget/BudgetCalculation.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget window's layout: every control, colour, font and position at design scale (the
 // design character cell is 12 × 23), the menus, the grid's columns and styles, and the wiring of
 // every item, button and event to its handler.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window's layout: every control, menu, colour, font and position at design
 // scale (character cell 15 × 29), the grid's styles, the window's share of the table commands,
 // and the wiring of every item to its handler.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor window's layout: every control, menu and connection, at design scale (a character
 // cell of 10 × 24 pixels).
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // The editor's rich-text area: a QTextEdit whose copy, cut and paste (menu commands and keys

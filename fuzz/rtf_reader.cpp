@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // libFuzzer target for the RTF reader. Every input that is read is written again and read back:
 // the second reading must give the same text, and writing that gives the same bytes, which also
 // puts the writer under the fuzzer.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The table-file reader takes any bytes: it must never crash, hang or hand out a row that points
 // outside its text, and its cells, cut before they are decoded, must be what decoding the row
 // first and cutting it at its tabs gives, without line ends; a row it calls valid UTF-8 is.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // A table file through the grid and back: any bytes that open give a grid whose cells are the
 // reader's, and saving that grid gives a file that opens as the same grid and saves as the same
 // file again, whatever text the cells hold.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # Builds the Debian package from a built tree into a temporary folder and checks what it holds:
 # the program, the desktop entry, the metainfo, every icon size, the copyright file, the changelog
 # and the manual page, and dependencies found by dpkg-shlibdeps beside the ones named by hand; then

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Scales the drawn main menu icon to the sizes of the hicolor icon theme, for the desktop menu.
 //
 // Usage: render_icons <source png> <output directory> <size>...

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # House checks: clang-format, and no Latin look-alike letter inside a Cyrillic name (a silent
 # second identifier).
 set -eu

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # Builds the libFuzzer targets with clang, ASan and UBSan into the directory given as $1 and runs
 # each for a bounded time, seeded from the corpus where there is one. The time is shared out among
 # the targets (FUZZ_SECONDS in all, 90 unless set), so that a new target does not lengthen CI.

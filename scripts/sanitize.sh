@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # Builds Зоремка with the address and undefined-behaviour sanitizers (any report ends the test)
 # into the directory given as $1 (build-sanitize by default) and runs the tests there. Further
 # arguments go to ctest. SANITIZE_TARGETS names what to build (everything by default), so that a

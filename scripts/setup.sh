@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # Installs what Зоремка needs on Debian 12, from Debian's packages: to build and run it, and with
 # --test also what its tests, benchmarks and fuzzing need. Only what is missing is installed; uses
 # sudo when not run as root.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 # Sets everything up on a fresh Debian 12 machine, builds Зоремка with warnings as errors and runs
 # every test: the unit and window tests offscreen, the whole-program tests, the tables tests
 # under the sanitizers, the style checks and a short bounded run of each fuzz target.

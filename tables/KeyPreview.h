@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // Key preview: the window sees every key press before the control that has the focus, the grid

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The table clipboard: copies go to the system clipboard (the grid's rendering, for other
 // programs) and to the window's copy buffer, the only source of pastes.
 

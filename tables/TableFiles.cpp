@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Table files: the open and save commands, the write the save questions use, and the questions.
 // Saves go through toolkit::saveFile: a failed or interrupted save leaves the old file as it
 // was. A file that cannot be read changes nothing in the table.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // Every modal interaction of the program goes through Dialogs: message boxes, the open, save,

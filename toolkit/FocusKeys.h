@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // For a control that keeps Tab for itself (a text box that takes Tab as text, a grid whose Tab

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // A value field whose font is the designed one while its text fits, and smaller when a long

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Draws the program's pictures: the starry sky of the main menu (5000 × 5000 JPEG) and the
 // butterfly icons. Run by the build; everything is drawn from a fixed seed, so the pictures are
 // the same on every machine.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The reader: one pass over the tokens into a list of paragraphs and runs, then one pass that
 // builds the document, so that a rejected file never touches the document.
 

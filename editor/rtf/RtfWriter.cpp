@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The writer: RTF 1.x that word processors and the rich-edit control open with the same look.
 // Fonts and colours go into tables as the body is written; the header is put in front at the
 // end.

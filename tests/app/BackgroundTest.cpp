@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The main menu's starry sky: only its middle is decoded, and the window paints it pixel for
 // pixel as the whole decoded picture centred on the client area, at the design size and at the
 // largest size the window can take.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The terminal's questions: --help and --version are answered in Russian, anything else starts
 // the program (the built program itself answers in the app.help and app.version tests).
 

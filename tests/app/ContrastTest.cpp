@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Every text of every window reads against what it is painted on, at least 4.5 : 1 by WCAG's
 // relative luminance, under the default light palette, a dark desktop theme's and a high-contrast
 // one: labels, buttons, fields, menu titles and the grids' cells and headers. The colours are

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The main menu window without a mouse: Tab walks its four buttons in their order, each button
 // carries its caption as its accessible name, and Space on a focused button runs its command.
 

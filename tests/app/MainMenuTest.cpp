@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The main menu window and the navigation protocol, driven through the real windows with
 // scripted dialogs: opening tools, returning, the exit request and the exit question.
 

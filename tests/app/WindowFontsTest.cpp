@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Every window at the fonts that draw it: each family a window, a control or a menu entry names
 // has its stand-in, which Qt really loads, and every window fits a 1366 × 768 laptop screen.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget calculation through the real window: line sums, total, balance, the limit field and
 // its mirror in the first row, the new calculation.
 

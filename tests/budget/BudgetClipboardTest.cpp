@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Copying, cutting and pasting rows and cells in the budget window, through its items and through
 // Ctrl+C, Ctrl+X and Ctrl+V, with the exact texts of the copy buffer and the clipboard.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Saving and opening budget tables: the file byte for byte, the limit's trip through a file, the
 // stable round trip, and files that cannot be read or written.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget window shows every header and value whole, at the fonts the program really uses:
 // the column widths its header shows, the header texts in them, and the longest values the
 // calculation writes into the total, balance and limit fields.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Opening budget files that an office suite wrote (tests/budget/files, made from the .ods sheets
 // beside them): tab-separated text with a quoted line break, a sheet of four columns, and the
 // same sheet in Windows-1251. The open goes through the window's own menu item and open dialog.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget window without a mouse: Tab visits its controls in the window's order, and each
 // carries a name for assistive technology (a button its caption, a field the caption beside it).
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // A cell too long to edit in place (a file's line of many megabytes): F2 or typing on it says so
 // instead of opening an editor that would take minutes, and cells of ordinary length still edit.
 // The keys go to the focused widget, as a person's do.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // "Печать таблицы" on a machine with no printer: the real print dialog opens and offers a PDF
 // file, which gets the table; the message about the printer comes only when the print fails.
 

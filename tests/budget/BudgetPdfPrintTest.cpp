@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget window's print command on real paper: a PDF written through QPrinter, its pages
 // counted by poppler's pdfinfo and its text read back by pdftotext. The seven columns at the
 // window's own widths are a little wider than a landscape page; they print smaller, all on one

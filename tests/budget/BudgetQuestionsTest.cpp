@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Leaving the budget window: the closing question with Yes, No, Cancel and a failing save, the
 // return to the main menu with its question, the exit request, help and About.
 

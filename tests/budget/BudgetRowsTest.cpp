@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The row and cell commands in the budget window: numbering, add, hide, show, delete, clear,
 // clear all, highlight, font, find and the date stamp, with their messages.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget table as a screen reader finds it in the window: which rows the find selected, and
 // which rows "Новый расчёт" or "Скрыть ряд" hid.
 

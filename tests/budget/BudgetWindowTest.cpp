@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The budget window as a whole: every item and button runs its command, the layout's settings,
 // printing through the window, the text preview and a screenshot.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window shows its operands, display and memory whole at the fonts the program
 // really uses, for the longest values it writes there: twelve digits with a decimal comma, a sign,
 // and the exponent form of the general format.

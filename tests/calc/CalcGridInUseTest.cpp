@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window's grid as a person uses it: merging cells picked with the mouse, the row
 // for new entries among them; Ctrl+End pressed in a long table; the row numbers of a long table;
 // the rows a find selected and the hidden rows, as a screen reader finds them in the window.

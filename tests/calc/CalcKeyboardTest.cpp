@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window without a mouse: Tab visits its controls in the order of the window's
 // layout (the grid is no tab stop), the memory keys join when the memory panel shows, and each
 // control carries a name for assistive technology.

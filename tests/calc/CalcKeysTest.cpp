@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Keys and clicks as a person's keyboard and mouse deliver them: to the widget that has the focus
 // (QApplication::focusWidget()) and to the grid's viewport. A text field keeps Ctrl+C/X/V for
 // itself; the keypad's decimal key types the decimal comma; Enter goes on to the cell below; one

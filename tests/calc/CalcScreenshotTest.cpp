@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // A picture of the calculation window with a merged block and the memory panel shown, kept in
 // the artefacts folder (calc.png) for the README; it must not be blank.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window's table commands: merging through the menu and the grid's painting
 // hook, merge marks lost through a file, deleting columns down to none, adding a row without
 // columns, the save dialog's settings, and the return and closing questions.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculation window itself: its start state, the wiring of every item and button, the
 // calculator and memory through the window's boxes and menu, the copy buffer that the display
 // doubles as, the help and About messages and the date button.

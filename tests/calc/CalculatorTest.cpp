@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The calculator over plain registers and a real grid: the two-operand calculations with their
 // descriptions, square, square root, the sum of selected cells, the operand buttons, the insert
 // button and the memory keys.

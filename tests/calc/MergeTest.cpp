@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Cell merging over a real grid: the gathered text, the marks in the tags, the borders the cell
 // painting drops; and the delete-column command with its messages.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """The whole program in a real X server, as a person uses it: open the budget table from the main
 menu, type two purchases and a limit, press "Итоговая сумма:", save through the file dialog,
 return to the main menu and close the program answering its questions. Then the saved file is

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """The calculation window in a real X server with the system clipboard, as a person uses it: a
 grid cell selected, text put on the clipboard by another program (xclip) and pasted with Ctrl+V
 into each of the calculator's boxes and the find box; the keypad's decimal key typed into a box

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """Printing on a real printer queue: a private cupsd with Debian's PDF printer as the default
 queue, the program in a real X server. The editor's "Печать" (its preview, whose own print button
 prints at once, then the print when the preview closes) and the budget table's "Печать таблицы"

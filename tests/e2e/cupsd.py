@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
+
 """A private CUPS daemon for one test: its own configuration, spool and socket under a
 temporary folder, Debian's PDF printer (cups-pdf) as its only and default queue. It keeps the
 job files, so that a test can read the PDF that the program itself sent.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """A photo pasted into the text editor from the system clipboard, as a person pastes one from an
 image viewer: another program (xclip) offers the JPEG file's bytes as image/jpeg, Ctrl+V in the
 text, "Сохранить" through the real save dialog. The saved RTF must carry the photo as \\jpegblip

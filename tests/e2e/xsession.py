@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
+
 """A private X server with a window manager, driven by xdotool, for whole-program tests.
 
 Everything it starts is stopped again by stop() (or on leaving the with-block), also when a test

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
+
 """What the whole-program tests know of Зоремка's windows: titles, design sizes, where the
 controls a person clicks stand (at design scale), and how questions are answered."""
 

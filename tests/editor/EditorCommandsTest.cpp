@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor's editing and formatting commands through the real window: whole-text highlight
 // and text colour, the selection's colour and font, alignment, find, the date stamp, and copy,
 // cut and paste through the program's clipboard.

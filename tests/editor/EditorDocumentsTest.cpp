@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor's files and questions through the real window: open and save round trips of
 // formatted Cyrillic text and pictures whatever the file's name, a file that is no RTF, the
 // closing question, the two returns to the main menu and Ctrl+S.

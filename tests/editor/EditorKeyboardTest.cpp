@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor window without a mouse: Tab visits the text, the find button, the date picker and
 // the date button (the find box is left out, as the window's layout says), and each control
 // carries a name for assistive technology; a date typed into the picker is the one stamped.

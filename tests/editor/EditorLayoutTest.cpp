@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor window's make-up: its title, its menus with their entries in order, the context
 // menu shared by the window and the text area, the controls in the menu bar's row as a screen
 // reader reaches them, and the menus under the mouse and the keyboard.

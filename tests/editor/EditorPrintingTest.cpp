@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // "Печать" through the real window: the preview, then the print, both through the page routine
 // with the program-wide print position; the empty-document message; a printer that cannot
 // start; a machine without a printer; and a document that printing leaves alone.

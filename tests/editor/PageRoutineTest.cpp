@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The editor's page routine on the recording printer: lines per page, characters per printed
 // line, empty lines, the trailing empty page and the print position that outlives a job.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // A picture of the editor window with formatted Cyrillic text, kept as a build artefact (and for
 // the README), and checked not to be blank.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The code pages RTF files declare map to ICU converters; unrelated numbers map to none.
 
 #include "editor/rtf/CodePage.h"

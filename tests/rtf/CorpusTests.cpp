@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Every file of the shared corpus of real RTF files opens without a crash or hang and yields its
 // text. The corpus's manifests give rough counts of the Cyrillic, non-ASCII and CJK characters
 // of each file's body text, which the text read is held against. corpus-manifest.tsv beside

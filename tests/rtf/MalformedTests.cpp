@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Malformed RTF never crashes, hangs or takes memory without bound: every case is read, and the
 // text around the damage survives where there is any. Inputs the fuzzer found are at the end.
 

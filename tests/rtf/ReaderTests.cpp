@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // What real producers write and a naive reader gets wrong, each in a small fixture.
 
 #include "RtfTestSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Documents written as RTF and read back keep their text and formatting: a table of documents
 // built the way the editor builds them, each compared run by run after the round trip.
 

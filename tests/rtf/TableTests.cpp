@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Tables, paragraph spacing, tab stops and raised text as an office suite writes them: read into
 // the document's own tables and formats, and written back so that a reopened file keeps them.
 // The fixture was saved by LibreOffice from a small hand-made file.

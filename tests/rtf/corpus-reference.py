@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) 2026 Разработчики Зоремки
 """Writes corpus-manifest.tsv: what an office suite reads in each file of the shared RTF corpus.
 
 For every file, LibreOffice (Debian's package) converts it to plain text and to ODF; the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // Typing for window tests. QTest::keyClicks aborts on Cyrillic text, so text goes as key events

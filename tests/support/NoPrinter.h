@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // Printing as on a laptop with no printer: no print server at all, Qt's own print dialog

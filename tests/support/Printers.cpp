@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Readable values of the toolkit's types in test failure messages.
 
 #include "toolkit/Grid.h"

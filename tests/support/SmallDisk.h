@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // A real filesystem with little room, for saves onto a full disk: a tmpfs of a few kilobytes

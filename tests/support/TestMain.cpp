@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The main of every test binary: a real QApplication on the offscreen platform (also when
 // gtest_discover_tests runs the binary at build time) under the Russian culture, with the fonts
 // the program draws its windows with and Qt's own texts in Russian, as the program has them.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 #pragma once
 
 // Whether a line edit shows its whole text: the width the text takes in the field's own font

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // What the table commands need of the grid beyond its contract tests: many cells of a column
 // written at once, and row heights of wrapped text that agree with Qt's own layout whether the
 // grid counts the lines itself or lays the text out.

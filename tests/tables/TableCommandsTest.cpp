@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The shared table commands built with the calculation window's settings, on a small stand-in
 // window: what differs from the budget window (messages, the copy buffer and clipboard rules, the
 // save dialog's settings, the long date, portrait pages, clearing the whole table) and the key

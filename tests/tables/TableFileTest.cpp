@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The table-file reader on its own: the format the writer produces, the round-trip rules, and
 // whatever bytes a file may hold.
 

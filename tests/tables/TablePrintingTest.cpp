@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The page routine on a plain grid: rows a page, column bands for tables wider than the paper,
 // the cells' rectangles, colours and texts.
 

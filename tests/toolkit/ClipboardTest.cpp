@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Both clipboards keep what was placed until it is replaced or cleared, and tell an emptied
 // clipboard from one that holds an empty text.
 

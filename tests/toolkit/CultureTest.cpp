@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Number reading and writing and the date texts of the Russian and the US culture, the agreement
 // of the fast reading path with ICU, and where the culture comes from.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The date picker shows the culture's short or long date, starts at the clock's today, and what
 // it shows, what it reads back from typing and text() agree.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The real dialogs behind Dialogs, driven by a timer that answers each modal as it opens (a
 // modal the script does not expect is rejected and fails the test, so nothing hangs), and the
 // pure helpers for the filter notation and the save dialog's extension.

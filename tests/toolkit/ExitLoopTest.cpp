@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The exit request inside the running loop, as the program meets it: the loop runs on the start
 // window, which is the first to close when every window has agreed. Each window is asked once.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The fonts that draw the families the windows name: which font Qt really loads for each, in
 // every style, and that it stays so when another installed package aliases the family elsewhere.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The widths the grid's header really shows for appended columns: the last one appended gets
 // its set width and its sized-to-cells rule at once, not when the next column comes.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The keys that end the editing of a cell, as a real keyboard sends them: with their text
 // ("\r" for Enter, "\x1b" for Escape). An editor that passes such a key on must not bounce it
 // back and forth between itself and the grid.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The grid's look: the style layers in one function that painting and effectiveStyle() share,
 // the cell-painting hook that drops grid lines, the row-painted hook, the row header's width and
 // row heights that follow wrapped text for the changed rows only.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The grid's selection as the table commands see it: whole rows and cells in the grid's order,
 // made with the mouse as the user makes them, the current cell, and the clipboard rendering
 // with the grid's own Ctrl+C.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The grid contract, data side: the row for new entries, values and their text form, the
 // compact storage's two file paths, columns, hidden rows and removals in contiguous runs.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // What a person reads when a command fails inside the handler guard: Russian words only, never
 // the program's own text (English, a function name). Every exception the table code throws is
 // walked in the sources, and the guard is driven with each kind it can meet.

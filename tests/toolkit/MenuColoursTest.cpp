@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // A menu item in colours of its own: drawn so in its menu, the other items as before.
 
 #include "toolkit/MenuColours.h"

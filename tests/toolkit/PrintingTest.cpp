@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Printing: the page routine runs once per page on surfaces measured in hundredths of an inch
 // with the origin at the margins — recorded for tests, painted into a real PDF and into page
 // pictures — and printing without a printer goes into a PDF file the user names instead of

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // Qt's own texts in Russian whatever the locale (the tests run under LC_ALL=C.UTF-8), loaded by
 // the same start-up call as the program's.
 

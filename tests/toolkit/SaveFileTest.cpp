@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The one save routine: on a real full disk (a small tmpfs) it fails, says so and leaves the old
 // file as it was, whether nothing or part of the new file found room; it takes every byte from a
 // device that takes few at a time and stops at one that takes no more.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) 2026 Разработчики Зоремки
+
 // The scripted dialogs answer in the order scripted, keep a transcript of everything shown, and
 // report every dialog the script did not expect, so window tests fail instead of guessing.
 
