@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) 2026 Разработчики Зоремки
-# House checks: clang-format, and no Latin look-alike letter inside a Cyrillic name (a silent
-# second identifier).
+# House checks: clang-format, no Latin look-alike letter inside a Cyrillic name (a silent second
+# identifier), and the licence line in every source file.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -26,6 +26,17 @@ for f in sys.stdin.read().split():
 if [ -n "$bad" ]; then
     echo "Mixed-script names (a Latin letter inside a Cyrillic name?):"
     echo "$bad"
+    status=1
+fi
+# Every source file names its licence in its first lines.
+# shellcheck disable=SC2046
+unlicensed=$(for f in $(git ls-files '*.cpp' '*.h' '*CMakeLists.txt' '*.cmake' '*.sh' '*.py' \
+    .ci/run 2>/dev/null); do
+    head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || echo "$f"
+done)
+if [ -n "$unlicensed" ]; then
+    echo "Without the line \"SPDX-License-Identifier: GPL-3.0-or-later\" in its first three lines:"
+    echo "$unlicensed"
     status=1
 fi
 exit $status
