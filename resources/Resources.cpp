@@ -3,6 +3,7 @@
 
 #include "resources/Resources.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QRect>
 
@@ -71,6 +72,19 @@ void prepareBackgroundMiddle(QSize size)
     if (!m.pending.valid() && !covers(m.part, wanted)) {
         m.pendingRect = wanted.united(QRect(m.part.offset, m.part.image.size()));
         m.pending = std::async(std::launch::async, decodePart, m.pendingRect);
+        // A program that ends before its first paint lets the decoding finish before Qt's
+        // image plugins go away.
+        static const bool waitsAtExit = [] {
+            qAddPostRoutine([] {
+                Middle &m = middle();
+                const std::lock_guard lock(m.mutex);
+                if (m.pending.valid()) {
+                    m.pending.wait();
+                }
+            });
+            return true;
+        }();
+        Q_UNUSED(waitsAtExit);
     }
 }
 
