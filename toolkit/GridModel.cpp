@@ -592,7 +592,7 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
             Row &stored = made[i];
             stored.size = qint32(line.size() + 1);
             stored.bytes = m_lines.allocate(stored.size);
-            std::memcpy(stored.bytes, line.data(), size_t(line.size()));
+            copyBytes(stored.bytes, line.data(), line.size()); // an empty line has no data
             stored.bytes[line.size()] = '\t';
         }
     }
