@@ -50,7 +50,6 @@ public:
     // start position "centre of the screen").
     void centreOnScreen();
 
-    bool everShown() const { return m_everShown; }
     // Lets a hidden window give up what the window system holds for it: its native window and
     // the backing store it was painted into (a few MB under X, kept while hidden). The widgets
     // and everything they hold stay; a show() would create the native window anew.
