@@ -76,6 +76,50 @@ QRect textRect(const QRect &cell)
     return cell.adjusted(paddingX, paddingY, -paddingX - 1, -paddingY - 1);
 }
 
+// A cell shows at most this many characters of at least minimumAdvance pixels: a line across
+// its text rectangle, or with wrapping as many lines as fit into it and the viewport.
+constexpr int minimumAdvance = 2;
+qsizetype shownLimit(const EffectiveStyle &style, const QRect &text, int viewportHeight,
+                     int lineHeight)
+{
+    const qsizetype perLine = std::max(text.width(), 0) / minimumAdvance + 2;
+    if (!style.wrap) {
+        return perLine;
+    }
+    const int height = std::min(std::max(text.height(), 0), std::max(viewportHeight, 0));
+    return perLine * (height / std::max(lineHeight, 1) + 2);
+}
+
+// Where a text longer than the limit shows: its start, its end when aligned right on one line,
+// its middle when centred on one line.
+qsizetype shownStart(const EffectiveStyle &style, qsizetype size, qsizetype limit)
+{
+    if (style.wrap || size <= limit) {
+        return 0;
+    }
+    if (style.alignment & Qt::AlignRight) {
+        return size - limit;
+    }
+    return style.alignment & Qt::AlignHCenter ? (size - limit) / 2 : 0;
+}
+
+// The part of a text that shows, whole surrogate pairs.
+QString shownPart(const QString &text, const EffectiveStyle &style, qsizetype limit)
+{
+    if (text.size() <= limit) {
+        return text;
+    }
+    qsizetype start = shownStart(style, text.size(), limit);
+    if (start > 0 && text[start].isLowSurrogate()) {
+        ++start;
+    }
+    qsizetype size = std::min(limit, text.size() - start);
+    if (size > 0 && text[start + size - 1].isHighSurrogate()) {
+        --size;
+    }
+    return text.mid(start, size);
+}
+
 // The advance of the characters up to U+04FF (Latin, Greek, Cyrillic) in one font, so that most
 // cells are known to fit on one line without laying their text out.
 struct FontWidths
@@ -270,6 +314,10 @@ struct Grid::Private
     EffectiveStyle headerStyle(Qt::Orientation orientation) const;
     const FontWidths &fontWidths(const QFont &font) const;
     bool paintingHook(CellPaintingArgs &args) const;
+    // The part of a cell's text its painting lays out: laying out the whole of a cell of many
+    // megabytes took seconds on every repaint, even of another cell, though a cell never shows
+    // more than a viewport of it.
+    QString shownText(int row, int column, const EffectiveStyle &style, const QRect &text) const;
 
     // A column's plain cell styles (even and odd rows), for the rows without own styles.
     struct HeightColumn
@@ -397,11 +445,12 @@ public:
         const bool selected
             = (option.state & QStyle::State_Selected) || d.model->isRowSelected(row);
         CellPaintingArgs args{row, column};
+        args.text = d.shownText(row, column, style, textRect(option.rect));
         d.paintingHook(args);
 
         const QRect &cell = option.rect;
         painter->fillRect(cell, selected ? style.selectionBack : style.back);
-        const QString text = d.model->text({row, column});
+        const QString &text = args.text;
         if (!text.isEmpty()) {
             painter->setFont(style.font);
             painter->setPen(selected ? style.selectionFore : style.fore);
@@ -675,10 +724,11 @@ protected:
         const bool selected = vertical && d.model->isRowSelected(logicalIndex);
         CellPaintingArgs args;
         (vertical ? args.row : args.column) = logicalIndex;
+        args.text
+            = vertical ? QString::number(logicalIndex + 1) : d.model->column(logicalIndex).header;
         d.paintingHook(args);
         painter->fillRect(rect, selected ? style.selectionBack : style.back);
-        const QString text
-            = vertical ? QString::number(logicalIndex + 1) : d.model->column(logicalIndex).header;
+        const QString &text = args.text;
         painter->setFont(style.font);
         painter->setPen(selected ? style.selectionFore : style.fore);
         painter->drawText(textRect(rect), textFlags(style), text);
@@ -800,6 +850,28 @@ const FontWidths &Grid::Private::fontWidths(const QFont &font) const
     }
     lastWidths = entry.get();
     return *entry;
+}
+
+QString Grid::Private::shownText(int row, int column, const EffectiveStyle &style,
+                                 const QRect &text) const
+{
+    const qsizetype limit
+        = shownLimit(style, text, view->viewport()->height(), fontWidths(style.font).lineHeight);
+    // Stored bytes are decoded only around the part that shows: a character takes at most three
+    // bytes per UTF-16 unit, so more bytes than that hold a text longer than the limit.
+    const std::optional<QByteArrayView> bytes
+        = model->rowHasOwnStyles(row) ? std::nullopt : model->narrowCell({row, column});
+    if (!bytes || bytes->size() <= 3 * (limit + 2)) {
+        return shownPart(model->text({row, column}), style, limit); // the plain way
+    }
+    const qsizetype window = 3 * (limit + 2);
+    qsizetype start = shownStart(style, bytes->size(), window);
+    while (start > 0 && (uchar(bytes->at(start)) & 0xC0) == 0x80) {
+        ++start; // a whole character
+    }
+    return shownPart(
+        gridtext::decodeUtf8(bytes->sliced(start, std::min(window, bytes->size() - start))), style,
+        limit);
 }
 
 bool Grid::Private::paintingHook(CellPaintingArgs &args) const

@@ -102,6 +102,9 @@ struct CellPaintingArgs
     int column = -1; // -1 for the row headers
     BorderStyle right = BorderStyle::Single;
     BorderStyle bottom = BorderStyle::Single;
+    // The text the cell or header paints: the whole text, or of a text longer than the cell can
+    // show, the part that shows. For reading.
+    QString text{};
 };
 
 struct GridColumn

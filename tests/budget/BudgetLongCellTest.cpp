@@ -41,3 +41,43 @@ TEST_F(BudgetTest, aCellTooLongToEditSaysSoInsteadOfOpeningAnEditor)
     EXPECT_TRUE(grid().isEditing());
     EXPECT_EQ(t.dialogs.plainMessages().size(), 4);
 }
+
+// Keys in another cell repaint the table: a cell of megabytes paints only the part a viewport
+// can show, so that no key press lays out (or decodes) all of it.
+TEST_F(BudgetTest, keysInAnotherCellPaintOnlyThePartOfAHugeCellThatShows)
+{
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    const QString huge = u"начало "_s + QString(4'000'000, u'ж');
+    fill({{u"19.12.2024"_s, huge, u"1"_s}, {u"20.12.2024"_s, u"хлеб"_s, u"2"_s}});
+    qsizetype paintedHuge = 0;
+    qsizetype longestPainted = 0;
+    bool shownFromItsStart = true;
+    grid().onCellPainting = [&](toolkit::CellPaintingArgs &args) {
+        if (args.row == 0 && args.column == 1) {
+            ++paintedHuge;
+            longestPainted = std::max(longestPainted, args.text.size());
+            shownFromItsStart
+                = shownFromItsStart && !args.text.isEmpty() && huge.startsWith(args.text);
+        }
+    };
+    grid().view()->setFocus(Qt::OtherFocusReason);
+    grid().setCurrentCell(toolkit::CellRef{1, 1});
+    const auto repaint = [&] {
+        QApplication::processEvents();
+        grid().view()->viewport()->repaint();
+    };
+    testing_support::typeText(QApplication::focusWidget(), u"а"_s);
+    repaint();
+    testing_support::pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    repaint();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        testing_support::pressKey(QApplication::focusWidget(), key);
+        repaint();
+    }
+    EXPECT_GE(paintedHuge, 5);
+    EXPECT_TRUE(shownFromItsStart);
+    // Far more than the view can show at two pixels a character, far less than the cell holds.
+    const QSize viewport = grid().view()->viewport()->size();
+    EXPECT_LE(longestPainted, qsizetype(viewport.width()) * viewport.height() / 2);
+    EXPECT_EQ(grid().text({0, 1}), huge);
+}
