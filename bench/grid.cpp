@@ -5,15 +5,18 @@
 // The grid at 100 000 rows × 18 columns, shown offscreen with the windows' settings (wrapped
 // text, rows that follow it, alternating rows): fill from file lines, one repaint, a find-like
 // pass reading every cell's text (and the grid's own search), the file form of every row,
-// selecting, hiding and showing 10 000 rows, removing 1 000 scattered rows, and the memory the
-// table adds. Medians of a few runs; each command's time includes the repaint it causes.
+// selecting, hiding and showing 10 000 rows, removing 1 000 scattered rows, the memory the
+// table adds, and a key press in a cell beside a cell of 100 MB. Medians of a few runs; each
+// command's time includes the repaint it causes.
 
 #include "toolkit/Grid.h"
 #include "toolkit/Culture.h"
+#include "toolkit/GridModel.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -278,6 +281,32 @@ void BM_InsertRowAtTop(benchmark::State &state)
     });
 }
 
+// Argument: the megabytes of one cell in the first row (0: a short text). A key press in a cell
+// of the second row: a move right and back and a changed value, each with its repaint.
+void BM_KeyInAnotherCell(benchmark::State &state)
+{
+    auto grid = shownGrid();
+    const qsizetype huge = state.range(0) * 1000 * 1000;
+    grid->appendRow(
+        {CellValue(u"19.12.2024"_s), CellValue(huge ? QString(huge, u'x') : u"хлеб"_s)});
+    grid->appendRow({CellValue(u"20.12.2024"_s), CellValue(u"молоко"_s)});
+    grid->view()->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentCell(CellRef{1, 1});
+    repaint(*grid);
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid->view(), &event);
+        repaint(*grid);
+    };
+    int n = 0;
+    timed(state, [&](benchmark::State &) {
+        press(Qt::Key_Right);
+        press(Qt::Key_Left);
+        grid->model()->setValue(CellRef{1, 1}, CellValue(u"молоко "_s + QString::number(++n)));
+        repaint(*grid);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_FillAndRepaint)
@@ -293,6 +322,12 @@ BENCHMARK(BM_FileFormOfEveryRow)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SelectHideShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RemoveScatteredRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertRowAtTop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeyInAnotherCell)
+    ->Arg(0)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 int main(int argc, char **argv)
 {
