@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxIndentTwips = 31680;
+// The widest cell edge a reading keeps: an edge written past it would move at the next save.
+constexpr int kMaxCellEdgeTwips = 4 * kMaxIndentTwips;
 // The width a table takes when its columns say nothing of theirs: a page's text, in twips.
 constexpr int kDefaultTableTwips = 9360;
 
@@ -225,7 +227,8 @@ void Writer::table(const QTextTable &table)
     double edge = 0;
     for (int c = 0; c < columns; ++c) {
         edge += twips[std::size_t(c)] > 0 ? twips[std::size_t(c)] : share;
-        edges.push_back(int(std::lround(std::max(edge, double(c + 1)))));
+        edges.push_back(
+            int(std::lround(std::clamp(edge, double(c + 1), double(kMaxCellEdgeTwips)))));
     }
     for (int r = 0; r < rows; ++r) {
         m_out += "\\trowd\\trgaph108";

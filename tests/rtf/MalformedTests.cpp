@@ -181,7 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         // in that font, the text read back as Greek letters.
         FuzzCase{"SymbolFontDeclaredAfterItsText",
                  QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f1 Times;}}\\f1 abc "
-                                   "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 def}")}),
+                                   "{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 def}")},
+        // A cell one twip wide beside one at the widest edge read: the narrow cell was given a
+        // width, which pushed the last edge past what a reading keeps, so each save moved it.
+        FuzzCase{"CellEdgesPastTheWidestKept",
+                 QByteArrayLiteral("{\\rtf1\\trowd\\cellx100\\cellx101\\cellx126720 "
+                                   "a\\cell b\\cell c\\cell\\row}")}),
     [](const testing::TestParamInfo<FuzzCase> &info) { return std::string(info.param.name); });
 
 } // namespace
