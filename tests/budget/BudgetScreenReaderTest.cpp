@@ -5,6 +5,7 @@
 // which rows "Новый расчёт" or "Скрыть ряд" hid.
 
 #include "tests/budget/BudgetTestWindow.h"
+#include "tests/support/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -12,22 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QAccessibleInterface *tableIn(QAccessibleInterface *node)
-{
-    if (!node) {
-        return nullptr;
-    }
-    if (node->role() == QAccessible::Table && node->tableInterface()) {
-        return node;
-    }
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *found = tableIn(node->child(i))) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 TEST_F(BudgetTest, aScreenReaderHearsTheFoundRowsAndTheHiddenOnes)
 {
@@ -38,7 +23,8 @@ TEST_F(BudgetTest, aScreenReaderHearsTheFoundRowsAndTheHiddenOnes)
     field("textBox12")->setText(u"хлеб"_s);
     press("button1");
 
-    QAccessibleInterface *table = tableIn(QAccessible::queryAccessibleInterface(window.get()));
+    QAccessibleInterface *table
+        = testing_support::tableIn(QAccessible::queryAccessibleInterface(window.get()));
     ASSERT_NE(table, nullptr);
     QAccessibleTableInterface *cells = table->tableInterface();
     EXPECT_EQ(cells->columnCount(), 7);

@@ -6,6 +6,7 @@
 // the rows a find selected and the hidden rows, as a screen reader finds them in the window.
 
 #include "tests/calc/CalcTestWindow.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/Keys.h"
 #include "toolkit/Fonts.h"
 
@@ -157,23 +158,6 @@ TEST_F(CalcGridInUseTest, rowHeaderShowsFiveAndSixDigitNumbersWhole)
     }
 }
 
-// The first table in the window's accessibility tree, walked as a screen reader walks it.
-QAccessibleInterface *tableIn(QAccessibleInterface *node)
-{
-    if (!node) {
-        return nullptr;
-    }
-    if (node->role() == QAccessible::Table && node->tableInterface()) {
-        return node;
-    }
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *found = tableIn(node->child(i))) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(CalcGridInUseTest, aScreenReaderHearsWhichRowsTheFindSelectedAndWhichAreHidden)
 {
     fill({{u"молоко"_s}, {u"хлеб"_s}, {u"молоко 2"_s}, {u"сыр"_s}});
@@ -184,7 +168,8 @@ TEST_F(CalcGridInUseTest, aScreenReaderHearsWhichRowsTheFindSelectedAndWhichAreH
     press("button8");
     QApplication::processEvents();
 
-    QAccessibleInterface *table = tableIn(QAccessible::queryAccessibleInterface(window.get()));
+    QAccessibleInterface *table
+        = testing_support::tableIn(QAccessible::queryAccessibleInterface(window.get()));
     ASSERT_NE(table, nullptr) << "the grid is in the window's tree";
     QAccessibleTableInterface *cells = table->tableInterface();
     EXPECT_EQ(cells->rowCount(), 5);
