@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST_F(CalcTest, снимокОкна)
+TEST_F(CalcTest, aPictureOfTheWindowShowsTheMergedBlockAndTheMemoryPanel)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     fill({{u"Материал"_s, u"Цена"_s, u"Кол-во"_s, u"Сумма"_s},

@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(CalcTableTest, объединениеБлокаЧерезМеню)
+TEST_F(CalcTableTest, theMergeItemDrawsABlockAsOneBoxWithItsWholeText)
 {
     fill({{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}});
     drag({0, 0}, {1, 1});
@@ -77,7 +77,7 @@ TEST_F(CalcTableTest, объединениеБлокаЧерезМеню)
     QApplication::processEvents(); // painting with the marks runs the hook without trouble
 }
 
-TEST_F(CalcTableTest, сохранениеИОткрытиеТеряютМетки)
+TEST_F(CalcTableTest, aSavedAndReopenedTableShowsEveryGridLineAgain)
 {
     fill({{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}});
     drag({0, 0}, {1, 1});
@@ -115,7 +115,7 @@ TEST_F(CalcTableTest, сохранениеИОткрытиеТеряютМетк
     }
 }
 
-TEST_F(CalcTableTest, удалениеКолонокДоПоследнейИРядБезКолонок)
+TEST_F(CalcTableTest, withoutColumnsARowCannotBeAddedUntilAColumnIs)
 {
     grid().setCurrentCell(std::nullopt);
     click("удалитьКолонкуToolStripMenuItem");
@@ -140,7 +140,7 @@ TEST_F(CalcTableTest, удалениеКолонокДоПоследнейИРя
     EXPECT_EQ(grid().rowCount(), 3);
 }
 
-TEST_F(CalcTableTest, удалениеРядаСообщенияОкна)
+TEST_F(CalcTableTest, deletingNoRowOrTheRowForNewEntriesSaysWhy)
 {
     grid().setCurrentCell(std::nullopt);
     click("удалитьРядToolStripMenuItem");
@@ -153,7 +153,7 @@ TEST_F(CalcTableTest, удалениеРядаСообщенияОкна)
     EXPECT_EQ(grid().rowCount(), 1);
 }
 
-TEST_F(CalcTableTest, неоткрываемыйФайлИПечать)
+TEST_F(CalcTableTest, aMissingFileKeepsTheTableAndAFailedPrintSaysSo)
 {
     fill({{u"a"_s}});
     t.dialogs.chooseFile(path(u"нет такого.txt"_s));
@@ -170,7 +170,7 @@ TEST_F(CalcTableTest, неоткрываемыйФайлИПечать)
     EXPECT_EQ(t.dialogs.plainMessages().size(), 2); // no printer: said, not hidden
 }
 
-TEST_F(CalcTableTest, закрытьПрограммуСОтменой)
+TEST_F(CalcTableTest, closingTheProgramAndCancellingKeepsTheWindow)
 {
     t.dialogs.answer(Answer::Cancel);
     click("закрытьToolStripMenuItem");
@@ -179,7 +179,7 @@ TEST_F(CalcTableTest, закрытьПрограммуСОтменой)
     expectQuestion(t.dialogs.transcript()[0]);
 }
 
-TEST_F(CalcTableTest, возвратВМенюСНет)
+TEST_F(CalcTableTest, returningToTheMenuWithNoHidesAWindowThatStillAsksAtExit)
 {
     t.dialogs.answer(Answer::No);
     click("вернутьсяВМенюToolStripMenuItem");
@@ -196,7 +196,7 @@ TEST_F(CalcTableTest, возвратВМенюСНет)
     expectQuestion(t.dialogs.transcript()[1]);
 }
 
-TEST_F(CalcTableTest, возвратВМенюСДаСохраняет)
+TEST_F(CalcTableTest, returningToTheMenuWithYesSavesFirst)
 {
     fill({{u"x"_s}});
     const QString file = path(u"возврат.txt"_s);
@@ -218,7 +218,7 @@ TEST_F(CalcTableTest, возвратВМенюСДаСохраняет)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(CalcTableTest, закрытие)
+TEST_F(CalcTableTest, closingAsksAndEachAnswerKeepsOrClosesTheWindow)
 {
     struct Case
     {

@@ -33,7 +33,7 @@ bool isConnected(const QObject *object, const QMetaMethod &signal)
     return (object->*connected)(signal);
 }
 
-TEST_F(CalcTest, новоеОкно)
+TEST_F(CalcTest, aNewWindowShowsAnEmptyTableAndEmptyBoxes)
 {
     EXPECT_EQ(window->windowTitle(), u" Таблица"_s);
     EXPECT_EQ(grid().columnCount(), 18);
@@ -52,7 +52,7 @@ TEST_F(CalcTest, новоеОкно)
     EXPECT_GE(control<QWidget>("dateTimePicker1")->x(), window->width());
 }
 
-TEST_F(CalcTest, каждыйПунктИКнопкаПодключены)
+TEST_F(CalcTest, everyItemAndButtonRunsItsCommand)
 {
     // Items that only open a submenu, and the blank spacers, have no command.
     const QStringList noCommand = {u"файлToolStripMenuItem"_s,
@@ -89,7 +89,7 @@ TEST_F(CalcTest, каждыйПунктИКнопкаПодключены)
     EXPECT_EQ(control<QPushButton>("button7")->text(), u"M-"_s); // Latin M
 }
 
-TEST_F(CalcTest, контекстноеМеню)
+TEST_F(CalcTest, theContextMenuOffersItsItemsInOrder)
 {
     QStringList captions;
     for (QAction *item : control<QMenu>("contextMenuStrip1")->actions()) {
@@ -121,7 +121,7 @@ void PrintTo(const WindowCase &c, std::ostream *os)
 class CalcMenu : public CalcTest, public testing::WithParamInterface<WindowCase>
 { };
 
-TEST_P(CalcMenu, пишетОписаниеИРезультат)
+TEST_P(CalcMenu, writesTheDescriptionAndTheResult)
 {
     const WindowCase &c = GetParam();
     setBox("textBox1", c.first);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             {}}),
     [](const testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });
 
-TEST_F(CalcTest, операндыНабираютсяСКлавиатуры)
+TEST_F(CalcTest, operandsTypedOnTheKeyboardAreCalculated)
 {
     auto *first = control<QPlainTextEdit>("textBox1");
     first->setFocus();
@@ -202,7 +202,7 @@ TEST_F(CalcTest, операндыНабираютсяСКлавиатуры)
               u"умножить на    Второе число:1,5\t \n   Результат:   3,75"_s);
 }
 
-TEST_F(CalcTest, суммаВыделенныхЯчеек)
+TEST_F(CalcTest, theSumOfTheSelectedCellsShowsAsTheResult)
 {
     fill({{u"1"_s, u"x"_s, {}, u"2,5"_s}});
     setBox("textBox2", u"9"_s);
@@ -213,7 +213,7 @@ TEST_F(CalcTest, суммаВыделенныхЯчеек)
     EXPECT_EQ(box("textBox2"), u""_s);
 }
 
-TEST_F(CalcTest, кнопкиОперандовИВставкаРезультата)
+TEST_F(CalcTest, theOperandButtonsTakeTheCurrentCellAndInsertWritesTheResult)
 {
     fill({{u"10"_s, u"4"_s}, {u"x"_s}});
     grid().setCurrentCell(CellRef{0, 0});
@@ -238,7 +238,7 @@ TEST_F(CalcTest, кнопкиОперандовИВставкаРезульта�
     EXPECT_EQ(grid().value({1, 0}), CellValue(u"x"_s));
 }
 
-TEST_F(CalcTest, панельПамяти)
+TEST_F(CalcTest, theMemoryPanelShowsItsBoxAndItsKeysWork)
 {
     auto *memory = control<QCheckBox>("checkBox1");
     auto *panel = control<QFrame>("panel1");
@@ -275,7 +275,7 @@ TEST_F(CalcTest, панельПамяти)
     }
 }
 
-TEST_F(CalcTest, копированиеЯчейкиЗаполняетПервоеЧисло)
+TEST_F(CalcTest, copyingACellFillsTheFirstNumber)
 {
     fill({{u"7,5"_s, u"2"_s}});
     grid().setCurrentCell(CellRef{0, 0});
@@ -304,7 +304,7 @@ TEST_F(CalcTest, копированиеЯчейкиЗаполняетПерво�
     EXPECT_TRUE(t.clipboard.isEmpty()); // the main-menu paste empties it first
 }
 
-TEST_F(CalcTest, клавишиПроходятЧерезОкно)
+TEST_F(CalcTest, ctrlXAndCtrlVReachTheTableThroughTheWindow)
 {
     fill({{u"42"_s}});
     QApplication::setActiveWindow(window.get());
@@ -321,7 +321,7 @@ TEST_F(CalcTest, клавишиПроходятЧерезОкно)
     EXPECT_TRUE(t.clipboard.isEmpty());
 }
 
-TEST_F(CalcTest, справкаОПрограммеИДата)
+TEST_F(CalcTest, theHelpListsItsSectionsInOrderAndTheDateGoesIntoTheFirstCell)
 {
     click("помощьToolStripMenuItem");
     click("оПрограммеToolStripMenuItem1");

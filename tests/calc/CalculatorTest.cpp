@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"умножить на    Второе число:1E+8\t \n   Результат:   1E+16"_s}),
     [](const testing::TestParamInfo<OperationCase> &info) { return std::string(info.param.name); });
 
-TEST_F(CalculatorTest, нечитаемыеОперандыНичегоНеМеняют)
+TEST_F(CalculatorTest, unreadableOperandsChangeNothing)
 {
     struct Case
     {
@@ -168,7 +168,7 @@ TEST_F(CalculatorTest, нечитаемыеОперандыНичегоНеМе�
     }
 }
 
-TEST_F(CalculatorTest, делениеНаНольПоказываетСообщениеПослеРезультата)
+TEST_F(CalculatorTest, divisionByZeroShowsTheResultBeforeItsMessage)
 {
     struct Case
     {
@@ -197,7 +197,7 @@ TEST_F(CalculatorTest, делениеНаНольПоказываетСообщ�
     }
 }
 
-TEST_F(CalculatorTest, квадратИКореньЧитаютТолькоПервоеЧисло)
+TEST_F(CalculatorTest, squareAndSquareRootReadTheFirstNumberOnly)
 {
     setOperands(u"1E+8"_s, u"5"_s);
     calculator.square();
@@ -221,7 +221,7 @@ TEST_F(CalculatorTest, квадратИКореньЧитаютТолькоПе�
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(CalculatorTest, квадратИКореньНечитаемогоЧислаНичегоНеМеняют)
+TEST_F(CalculatorTest, squareAndSquareRootOfAnUnreadableNumberChangeNothing)
 {
     for (const QString &first : {u""_s, u"x"_s, u"2.5"_s}) {
         for (void (calc::Calculator::*command)() :
@@ -238,7 +238,7 @@ TEST_F(CalculatorTest, квадратИКореньНечитаемогоЧис�
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-TEST_F(CalculatorTest, суммаПропускаетНеЧисла)
+TEST_F(CalculatorTest, theSumSkipsCellsThatHoldNoNumber)
 {
     grid.setValue({0, 0}, u"1"_s);
     grid.setValue({0, 1}, u"x"_s);
@@ -265,7 +265,7 @@ TEST_F(CalculatorTest, суммаПропускаетНеЧисла)
     EXPECT_EQ(registers.text(Register::Result), u"0"_s);
 }
 
-TEST_F(CalculatorTest, первоеЧислоБерётПоследнююВыделеннуюЯчейку)
+TEST_F(CalculatorTest, theFirstNumberIsTheCellSelectedFirst)
 {
     calculator.takeFirstOperand(); // nothing selected: nothing happens
     EXPECT_EQ(registers.text(Register::Display), u""_s);
@@ -282,7 +282,7 @@ TEST_F(CalculatorTest, первоеЧислоБерётПоследнююВыд�
               u"Первое число: "_s + grid.text(order.back()) + u"\n"_s);
 }
 
-TEST_F(CalculatorTest, второеЧислоСбрасываетРезультат)
+TEST_F(CalculatorTest, theSecondNumberEmptiesTheResult)
 {
     registers.setText(Register::First, u"3"_s);
     registers.setText(Register::Result, u"7"_s);
@@ -303,7 +303,7 @@ TEST_F(CalculatorTest, второеЧислоСбрасываетРезульт�
     EXPECT_EQ(grid.text({1, 2}), u"4,5"_s);
 }
 
-TEST_F(CalculatorTest, вставкаРезультатаВТекущуюЯчейку)
+TEST_F(CalculatorTest, theResultGoesIntoTheCurrentCellOnly)
 {
     registers.setText(Register::Result, u"12,5"_s);
     registers.setText(Register::Display, u"описание"_s);
@@ -326,7 +326,7 @@ TEST_F(CalculatorTest, вставкаРезультатаВТекущуюЯче�
     EXPECT_EQ(grid.text({2, 0}), u"12,5"_s);
 }
 
-TEST_F(CalculatorTest, памятьСкладываетПервоеЧислоСРезультатом)
+TEST_F(CalculatorTest, memoryKeysAddTheFirstNumberToTheResult)
 {
     registers.setText(Register::Result, u"10"_s);
     registers.setText(Register::First, u"3"_s);
@@ -346,7 +346,7 @@ TEST_F(CalculatorTest, памятьСкладываетПервоеЧислоС�
     EXPECT_EQ(registers.text(Register::Memory), u"0"_s);
 }
 
-TEST_F(CalculatorTest, памятьСНечитаемымЧисломНеМеняется)
+TEST_F(CalculatorTest, memoryStaysAsItWasWithAnUnreadableNumber)
 {
     const std::pair<QString, QString> operands[]
         = {{u""_s, u"10"_s}, {u"x"_s, u"10"_s}, {u"3"_s, u""_s}, {u"3"_s, u"10.5"_s}};
@@ -363,7 +363,7 @@ TEST_F(CalculatorTest, памятьСНечитаемымЧисломНеМен�
     }
 }
 
-TEST_F(CalculatorTest, запоминаниеВызовИОчисткаПамяти)
+TEST_F(CalculatorTest, memoryStoreRecallAndClearAll)
 {
     registers.setText(Register::Memory, u"5"_s);
     calculator.memoryStore(); // an empty result empties the memory

@@ -62,7 +62,7 @@ protected:
     } services;
 };
 
-TEST_F(MergeTest, блокДваНаДваСобираетТекстВЛевуюВерхнююЯчейку)
+TEST_F(MergeTest, aTwoByTwoBlockGathersItsTextIntoTheTopLeftCell)
 {
     fill({{{0, 0}, u"a"_s}, {{0, 1}, u"b"_s}, {{1, 0}, u"c"_s}, {{1, 1}, u"d"_s}});
     drag({0, 0}, {1, 1});
@@ -85,7 +85,7 @@ TEST_F(MergeTest, блокДваНаДваСобираетТекстВЛевую
     EXPECT_EQ(dropped({2, 2}), u""_s);
 }
 
-TEST_F(MergeTest, строкаИНесоседниеЯчейки)
+TEST_F(MergeTest, aRowAndTwoCellsApartGatherIntoTheirFirstCell)
 {
     fill({{{2, 0}, u"x"_s}, {{2, 1}, u"y"_s}, {{2, 2}, u"z"_s}});
     drag({2, 0}, {2, 2});
@@ -110,7 +110,7 @@ TEST_F(MergeTest, строкаИНесоседниеЯчейки)
     EXPECT_EQ(dropped({1, 0}), u""_s);
 }
 
-TEST_F(MergeTest, пустыеЯчейкиИПовторноеОбъединение)
+TEST_F(MergeTest, emptyCellsKeepTheirSpaceAndASecondMergeKeepsTheBox)
 {
     fill({{{0, 0}, u"a"_s}, {{1, 0}, u"c"_s}, {{1, 1}, u"d"_s}});
     drag({0, 0}, {1, 1});
@@ -127,7 +127,7 @@ TEST_F(MergeTest, пустыеЯчейкиИПовторноеОбъединен
     EXPECT_EQ(grid.tag({0, 0}).size(), 2); // a mark holds each letter once
 }
 
-TEST_F(MergeTest, однаЯчейкаИПустоеВыделение)
+TEST_F(MergeTest, oneCellOrNoSelectionIsLeftAsItIs)
 {
     fill({{{1, 1}, u"один"_s}});
     grid.clearSelection();
@@ -140,7 +140,7 @@ TEST_F(MergeTest, однаЯчейкаИПустоеВыделение)
     EXPECT_EQ(grid.tag({1, 1}), u""_s);
 }
 
-TEST_F(MergeTest, метки)
+TEST_F(MergeTest, aMergeAddsTheJoinedSidesToTheCellsMark)
 {
     struct Case
     {
@@ -161,7 +161,7 @@ TEST_F(MergeTest, метки)
     }
 }
 
-TEST_F(MergeTest, заголовкиИЯчейкиБезМеткиОставленыСетке)
+TEST_F(MergeTest, headersAndUnmarkedCellsKeepTheirGridLines)
 {
     grid.setTag({0, 0}, u"RB"_s);
     for (toolkit::CellPaintingArgs args :
@@ -175,7 +175,7 @@ TEST_F(MergeTest, заголовкиИЯчейкиБезМеткиОставле
     }
 }
 
-TEST_F(MergeTest, удалениеКолонкиСдвигаетСоседаКОбъединённойЯчейке)
+TEST_F(MergeTest, deletingAColumnJoinsTheNextColumnToTheMergedCell)
 {
     fill({{{0, 0}, u"a"_s}, {{0, 1}, u"b"_s}, {{0, 2}, u"c"_s}});
     drag({0, 0}, {0, 1});
@@ -191,7 +191,7 @@ TEST_F(MergeTest, удалениеКолонкиСдвигаетСоседаКО
     EXPECT_TRUE(services.dialogs.messages().isEmpty());
 }
 
-TEST_F(MergeTest, удалениеКолонокДоПоследней)
+TEST_F(MergeTest, deletingEveryColumnThenOneMoreSaysThereAreNone)
 {
     grid.setCurrentCell(std::nullopt);
     calc::deleteCurrentColumn(grid, services.dialogs);
