@@ -424,6 +424,26 @@ struct Grid::Private
     void clearAll();
 };
 
+// The cell editor. It remembers the key it left unhandled (Enter after the delegate has queued
+// its commit): that key goes on to the view, which must not hand it back, or the edit would be
+// committed twice and Enter would move two rows down.
+class CellEditor : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    const QKeyEvent *passedOn = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        passedOn = nullptr;
+        QLineEdit::keyPressEvent(event);
+        if (!event->isAccepted()) {
+            passedOn = event;
+        }
+    }
+};
+
 // Paints every data cell from the one style function, with the grid lines the painting hook
 // leaves, and edits cells in a line editor.
 class GridDelegate : public QStyledItemDelegate
@@ -475,7 +495,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override
     {
-        auto *editor = new QLineEdit(parent);
+        auto *editor = new CellEditor(parent);
         editor->setFrame(false);
         editor->setFont(d.cellStyle(index.row(), index.column()).font);
         typeDecimalSeparatorOnKeypad(editor);
@@ -588,8 +608,12 @@ protected:
             event->accept();
             return;
         }
-        QWidget *const editor = d.delegate->openEditor;
-        if (editing() && editor && !editor->hasFocus() && !m_forwarding
+        auto *const editor = static_cast<CellEditor *>(d.delegate->openEditor.data());
+        const bool fromEditor = editor && editor->passedOn == event;
+        if (editor) {
+            editor->passedOn = nullptr;
+        }
+        if (editing() && editor && !editor->hasFocus() && !m_forwarding && !fromEditor
             && !event->text().isEmpty()) {
             // The editor did not get the focus (a window that is not active): it still gets
             // the typing. A key it passes on (Enter, Escape) comes back here: handle that one

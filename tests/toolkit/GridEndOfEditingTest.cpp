@@ -3,7 +3,7 @@
 
 // The keys that end the editing of a cell, as a real keyboard sends them: with their text
 // ("\r" for Enter, "\x1b" for Escape). An editor that passes such a key on must not bounce it
-// back and forth between itself and the grid.
+// back and forth between itself and the grid, nor end the edit twice: Enter moves one row down.
 
 #include "tests/support/Keys.h"
 #include "toolkit/Grid.h"
@@ -47,6 +47,7 @@ TEST_P(GridEndOfEditing, endsTheEditOnceWhetherTheEditorOrTheGridHasTheKey)
     for (const bool toEditor : {true, false}) {
         Grid grid;
         grid.setColumnCount(2);
+        grid.setRowCount(4);
         grid.setCurrentCell(CellRef{0, 0});
         testing_support::typeText(grid.view(), u"Щи"_s);
         auto *editor = grid.view()->findChild<QLineEdit *>();
@@ -58,6 +59,8 @@ TEST_P(GridEndOfEditing, endsTheEditOnceWhetherTheEditorOrTheGridHasTheKey)
         QCoreApplication::processEvents(); // the delegate commits on a queued call
 
         EXPECT_FALSE(grid.isEditing()) << toEditor;
+        const bool submits = GetParam().key != Qt::Key_Escape;
+        EXPECT_EQ(grid.currentCell(), (CellRef{submits ? 1 : 0, 0})) << toEditor;
         if (GetParam().keeps) {
             EXPECT_EQ(grid.value({0, 0}), CellValue(u"Щи"_s)) << toEditor;
         } else {
