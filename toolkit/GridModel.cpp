@@ -52,35 +52,88 @@ struct GridModel::RowDetail
     std::vector<CellExtra> extras; // by column; cells beyond have none
 };
 
-// The narrow form is the line at `bytes`: each present cell's UTF-8 text followed by a tab, no
-// tab or line break inside; cells beyond the pieces have no value; a cell listed among the
-// numbers holds that number, its text in the line. A wide row keeps its values in detail.
-struct GridModel::Row
+// A row's rarer parts, allocated when it first has one: the numbers kept beside its line (a
+// budget row holds one, its sum: kept here, writing it again allocates nothing; more go to the
+// detail) and the detail. The line's address moves here with them.
+struct GridModel::RowMore
 {
-    char *bytes = nullptr; // in the model's line store; null for no piece
-    qint32 size = 0;
-    quint16 cells = 0; // narrow: the pieces in the line (at most Grid::maxColumns)
-    bool hidden = false;
-    bool heightStale = false; // see GridModel::isHeightStale
-    quint32 selected = 0;
-    // A budget row holds one number, its sum: kept here, writing it allocates nothing. More
-    // numbers go to the detail.
+    char *bytes = nullptr;
     NarrowNumber number;
     std::unique_ptr<RowDetail> detail;
+};
 
-    QByteArrayView line() const { return {bytes, size}; }
-    bool isWide() const { return detail && detail->wide; }
+// The narrow form is the line at bytes(): each present cell's UTF-8 text followed by a tab, no
+// tab or line break inside; cells beyond the pieces have no value; a cell listed among the
+// numbers holds that number, its text in the line. A wide row keeps its values in detail.
+// Sixteen bytes: a table of a million rows keeps a million of them, so what most rows never
+// have (numbers, a detail) lies behind the line's pointer, and the selection beside the rows.
+struct GridModel::Row
+{
+    Row() = default;
+    Row(Row &&other) noexcept { take(other); }
+    Row &operator=(Row &&other) noexcept
+    {
+        if (this != &other) {
+            dropMore();
+            take(other);
+        }
+        return *this;
+    }
+    ~Row() { dropMore(); }
+
+private:
+    // The line's bytes in the model's line store (null for no piece), or, with hasMore, the
+    // RowMore that holds their address.
+    void *where = nullptr;
+
+public:
+    qint32 size = 0;
+    quint16 cells : 15 = 0; // narrow: the pieces in the line (at most Grid::maxColumns)
+private:
+    quint16 hasMore : 1 = 0;
+
+public:
+    bool hidden = false;
+    bool heightStale = false; // see GridModel::isHeightStale
+
+    char *bytes() const { return hasMore ? more()->bytes : static_cast<char *>(where); }
+    void setBytes(char *bytes)
+    {
+        if (hasMore) {
+            more()->bytes = bytes;
+        } else {
+            where = bytes;
+        }
+    }
+    QByteArrayView line() const { return {bytes(), size}; }
+    RowDetail *detail() const { return hasMore ? more()->detail.get() : nullptr; }
+    RowDetail &detailToSet()
+    {
+        std::unique_ptr<RowDetail> &detail = moreToSet().detail;
+        if (!detail) {
+            detail = std::make_unique<RowDetail>();
+        }
+        return *detail;
+    }
+    bool isWide() const
+    {
+        const RowDetail *d = detail();
+        return d && d->wide;
+    }
 
     // Narrow: the number the cell holds; null for a text or no value.
     const double *numberAt(int column) const
     {
-        if (number.column == column) {
-            return &number.value;
+        if (!hasMore) {
+            return nullptr;
         }
-        if (detail) {
-            for (const NarrowNumber &more : detail->numbers) {
-                if (more.column == column) {
-                    return &more.value;
+        if (more()->number.column == column) {
+            return &more()->number.value;
+        }
+        if (const RowDetail *d = detail()) {
+            for (const NarrowNumber &further : d->numbers) {
+                if (further.column == column) {
+                    return &further.value;
                 }
             }
         }
@@ -88,33 +141,56 @@ struct GridModel::Row
     }
     void setNumber(int column, double value)
     {
+        NarrowNumber &number = moreToSet().number;
         if (number.column == column || number.column < 0) {
             number = {column, value};
             return;
         }
-        if (!detail) {
-            detail = std::make_unique<RowDetail>();
-        }
-        for (NarrowNumber &more : detail->numbers) {
-            if (more.column == column) {
-                more.value = value;
+        RowDetail &d = detailToSet();
+        for (NarrowNumber &further : d.numbers) {
+            if (further.column == column) {
+                further.value = value;
                 return;
             }
         }
-        detail->numbers.push_back({column, value});
+        d.numbers.push_back({column, value});
     }
     void clearNumber(int column)
     {
-        if (number.column == column) {
-            number = {};
-        } else if (detail) {
-            erase_if(detail->numbers,
-                     [&](const NarrowNumber &more) { return more.column == column; });
+        if (!hasMore) {
+            return;
+        }
+        if (more()->number.column == column) {
+            more()->number = {};
+        } else if (RowDetail *d = detail()) {
+            erase_if(d->numbers,
+                     [&](const NarrowNumber &further) { return further.column == column; });
+        }
+    }
+    // The numbers moved into the wide form's values: none is kept beside the line any more.
+    void takeNumbersInto(std::vector<CellValue> &values)
+    {
+        if (!hasMore) {
+            return;
+        }
+        NarrowNumber &number = more()->number;
+        if (number.column >= 0) {
+            values[size_t(number.column)] = number.value;
+        }
+        number = {};
+        if (RowDetail *d = detail()) {
+            for (const NarrowNumber &further : d->numbers) {
+                values[size_t(further.column)] = further.value;
+            }
+            d->numbers.clear();
         }
     }
     // Narrow: the numbers after the columns from `first` on lost `removed` of them.
     void dropNumberColumns(int first, int removed)
     {
+        if (!hasMore) {
+            return;
+        }
         const auto shift = [&](NarrowNumber &kept) {
             if (kept.column >= first + removed) {
                 kept.column -= removed;
@@ -122,19 +198,49 @@ struct GridModel::Row
                 kept = {};
             }
         };
-        shift(number);
-        if (detail) {
-            for (NarrowNumber &more : detail->numbers) {
-                shift(more);
+        shift(more()->number);
+        if (RowDetail *d = detail()) {
+            for (NarrowNumber &further : d->numbers) {
+                shift(further);
             }
-            erase_if(detail->numbers, [](const NarrowNumber &more) { return more.column < 0; });
+            erase_if(d->numbers, [](const NarrowNumber &further) { return further.column < 0; });
         }
     }
-};
 
+private:
+    RowMore *more() const { return static_cast<RowMore *>(where); }
+    RowMore &moreToSet()
+    {
+        if (!hasMore) {
+            auto *made = new RowMore;
+            made->bytes = static_cast<char *>(where);
+            where = made;
+            hasMore = 1;
+        }
+        return *more();
+    }
+    void dropMore()
+    {
+        if (hasMore) {
+            delete more();
+        }
+    }
+    void take(Row &other)
+    {
+        where = other.where;
+        size = other.size;
+        cells = other.cells;
+        hasMore = other.hasMore;
+        hidden = other.hidden;
+        heightStale = other.heightStale;
+        other.where = nullptr;
+        other.hasMore = 0;
+    }
+};
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    static_assert(sizeof(void *) != 8 || sizeof(Row) == 16);
     m_rows.emplace_back(); // the row for new entries
 }
 
@@ -157,6 +263,11 @@ GridModel::Row &GridModel::row(int index)
 
 const GridModel::Row &GridModel::row(int index) const
 {
+    return m_rows[stored(index)];
+}
+
+size_t GridModel::stored(int index) const
+{
     // While runs are being removed from the bottom up they stay stored until the last one is
     // announced; a logical index skips those below it.
     for (const auto &[first, count] : m_pendingRuns) {
@@ -165,7 +276,22 @@ const GridModel::Row &GridModel::row(int index) const
         }
         index += count;
     }
-    return m_rows[size_t(index)];
+    return size_t(index);
+}
+
+quint32 &GridModel::serialToSet(int index)
+{
+    if (m_serials.empty()) {
+        m_serials.assign(m_rows.size(), 0);
+    }
+    return m_serials[stored(index)];
+}
+
+void GridModel::rowsStored(size_t at, size_t count)
+{
+    if (!m_serials.empty()) {
+        m_serials.insert(m_serials.begin() + qsizetype(at), count, 0);
+    }
 }
 
 void GridModel::checkRow(int row) const
@@ -208,12 +334,12 @@ GridModel::Piece GridModel::locate(int index, int column) const
 
 void GridModel::setLine(Row &r, QByteArrayView line)
 {
-    m_lines.release(r.bytes, r.size);
-    r.bytes = nullptr;
+    m_lines.release(r.bytes(), r.size);
+    r.setBytes(nullptr);
     r.size = qint32(line.size());
     if (!line.isEmpty()) {
-        r.bytes = m_lines.allocate(line.size());
-        std::memcpy(r.bytes, line.data(), size_t(line.size()));
+        r.setBytes(m_lines.allocate(line.size()));
+        std::memcpy(r.bytes(), line.data(), size_t(line.size()));
     }
 }
 
@@ -222,11 +348,12 @@ void GridModel::cutLine(Row &r, int from, int to)
     if (from == to) {
         return;
     }
-    std::memmove(r.bytes + from, r.bytes + to, size_t(r.size - to));
+    char *bytes = r.bytes();
+    std::memmove(bytes + from, bytes + to, size_t(r.size - to));
     r.size -= to - from;
-    m_lines.release(r.bytes + r.size, to - from);
+    m_lines.release(bytes + r.size, to - from);
     if (r.size == 0) {
-        r.bytes = nullptr;
+        r.setBytes(nullptr);
     }
 }
 
@@ -235,19 +362,19 @@ void GridModel::replacePiece(Row &r, Piece piece, QByteArrayView bytes)
     const int grows = int(bytes.size()) - (piece.end - piece.start);
     if (grows <= 0) { // in place
         if (!bytes.isEmpty()) {
-            copyBytes(r.bytes + piece.start, bytes.data(), bytes.size());
+            copyBytes(r.bytes() + piece.start, bytes.data(), bytes.size());
         }
         cutLine(r, piece.start + int(bytes.size()), piece.end);
         return;
     }
     char *line = m_lines.allocate(r.size + grows);
-    copyBytes(line, r.bytes, piece.start);
+    copyBytes(line, r.bytes(), piece.start);
     copyBytes(line + piece.start, bytes.data(), bytes.size());
     if (r.size > piece.end) {
-        copyBytes(line + piece.start + bytes.size(), r.bytes + piece.end, r.size - piece.end);
+        copyBytes(line + piece.start + bytes.size(), r.bytes() + piece.end, r.size - piece.end);
     }
-    m_lines.release(r.bytes, r.size);
-    r.bytes = line;
+    m_lines.release(r.bytes(), r.size);
+    r.setBytes(line);
     r.size += grows;
 }
 
@@ -262,8 +389,8 @@ void GridModel::settleLines()
     for (Row &r : m_rows) {
         if (r.size > 0) {
             char *line = fresh.allocate(r.size);
-            std::memcpy(line, r.bytes, size_t(r.size));
-            r.bytes = line;
+            std::memcpy(line, r.bytes(), size_t(r.size));
+            r.setBytes(line);
         }
     }
     m_lines = std::move(fresh);
@@ -272,7 +399,7 @@ void GridModel::settleLines()
 CellValue GridModel::valueOf(const Row &r, int column) const
 {
     if (r.isWide()) {
-        const auto &values = r.detail->values;
+        const auto &values = r.detail()->values;
         return size_t(column) < values.size() ? values[size_t(column)] : CellValue();
     }
     return {}; // narrow rows are read through locate()
@@ -379,15 +506,15 @@ void GridModel::setColumnCount(int count)
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
-            auto &values = current.detail->values;
+            auto &values = current.detail()->values;
             values.resize(std::min(values.size(), size_t(count)));
         } else if (current.cells > count) {
             cutLine(current, pieceOf(current.line(), count).start, current.size);
             current.dropNumberColumns(count, current.cells - count);
             current.cells = quint16(count);
         }
-        if (current.detail && current.detail->extras.size() > size_t(count)) {
-            current.detail->extras.resize(size_t(count));
+        if (RowDetail *detail = current.detail(); detail && detail->extras.size() > size_t(count)) {
+            detail->extras.resize(size_t(count));
         }
     }
     m_columns.resize(size_t(count));
@@ -404,7 +531,7 @@ void GridModel::removeColumn(int column)
     for (int r = 0; r < rowCount(); ++r) {
         Row &current = row(r);
         if (current.isWide()) {
-            auto &values = current.detail->values;
+            auto &values = current.detail()->values;
             if (values.size() > size_t(column)) {
                 values.erase(values.begin() + column);
             }
@@ -414,8 +541,9 @@ void GridModel::removeColumn(int column)
             current.dropNumberColumns(column, 1);
             --current.cells;
         }
-        if (current.detail && current.detail->extras.size() > size_t(column)) {
-            current.detail->extras.erase(current.detail->extras.begin() + column);
+        if (RowDetail *detail = current.detail();
+            detail && detail->extras.size() > size_t(column)) {
+            detail->extras.erase(detail->extras.begin() + column);
         }
     }
     m_columns.erase(m_columns.begin() + column);
@@ -442,9 +570,9 @@ GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts)
         result.cells = quint16(texts.size());
         return result;
     }
-    result.detail = std::make_unique<RowDetail>();
-    result.detail->wide = true;
-    result.detail->values.assign(texts.begin(), texts.end());
+    RowDetail &detail = result.detailToSet();
+    detail.wide = true;
+    detail.values.assign(texts.begin(), texts.end());
     return result;
 }
 
@@ -453,31 +581,22 @@ void GridModel::makeWide(Row &r)
     if (r.isWide()) {
         return;
     }
-    if (!r.detail) {
-        r.detail = std::make_unique<RowDetail>();
-    }
-    auto &values = r.detail->values;
+    RowDetail &detail = r.detailToSet();
+    auto &values = detail.values;
     values.clear();
     values.reserve(r.cells);
-    const char *begin = r.bytes;
+    const char *begin = r.bytes();
     const char *end = begin + r.size;
     for (const char *p = begin; p < end;) {
         const char *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
         values.emplace_back(gridtext::decodeUtf8(QByteArrayView(p, tab - p)));
         p = tab + 1;
     }
-    if (r.number.column >= 0) {
-        values[size_t(r.number.column)] = r.number.value;
-    }
-    for (const NarrowNumber &number : r.detail->numbers) {
-        values[size_t(number.column)] = number.value;
-    }
-    r.number = {};
-    r.detail->numbers.clear();
+    r.takeNumbersInto(values);
     setLine(r, {});
     r.cells = 0;
     forgetCursor();
-    r.detail->wide = true;
+    detail.wide = true;
 }
 
 void GridModel::appendRow(const std::vector<CellValue> &values)
@@ -495,14 +614,15 @@ void GridModel::appendRow(const std::vector<CellValue> &values)
         }
         r = makeTextRow(strings);
     } else {
-        r.detail = std::make_unique<RowDetail>();
-        r.detail->wide = true;
-        r.detail->values = values;
+        RowDetail &detail = r.detailToSet();
+        detail.wide = true;
+        detail.values = values;
     }
     const int at = newRowIndex();
     beginInsertRows({}, at, at);
     forgetCursor();
     m_rows.insert(m_rows.begin() + at, std::move(r));
+    rowsStored(size_t(at), 1);
     endInsertRows();
 }
 
@@ -529,6 +649,7 @@ void GridModel::insertBeforeNewRow(std::vector<Row> made)
     const int at = newRowIndex();
     beginInsertRows({}, at, at + int(made.size()) - 1);
     forgetCursor();
+    rowsStored(size_t(at), made.size());
     if (m_rows.size() == 1 && made.capacity() > made.size()) {
         // Into an empty table the made rows become the rows: a long table is not moved again.
         made.push_back(std::move(m_rows.back()));
@@ -591,9 +712,9 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
             const QByteArrayView line = lines[i].bytes;
             Row &stored = made[i];
             stored.size = qint32(line.size() + 1);
-            stored.bytes = m_lines.allocate(stored.size);
-            copyBytes(stored.bytes, line.data(), line.size()); // an empty line has no data
-            stored.bytes[line.size()] = '\t';
+            stored.setBytes(m_lines.allocate(stored.size));
+            copyBytes(stored.bytes(), line.data(), line.size()); // an empty line has no data
+            stored.bytes()[line.size()] = '\t';
         }
     }
     m_lines.closeBlock();
@@ -613,6 +734,7 @@ void GridModel::insertEmptyRows(int at, int count)
     forgetCursor();
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
+    rowsStored(size_t(at), size_t(count));
     endInsertRows();
 }
 
@@ -666,7 +788,7 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         // position; the rows stay stored until the last run is announced.
         for (int i = first; i < first + count; ++i) {
             Row &gone = m_rows[size_t(i)];
-            if (gone.selected) {
+            if (!m_serials.empty() && m_serials[size_t(i)]) {
                 --m_selectedRowCount;
                 selectionChanged = true;
             }
@@ -677,16 +799,22 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
         forgetCursor(); // the rows below moved up
         endRemoveRows();
     }
-    // One pass moves the kept rows down over the removed ones.
-    auto write = m_rows.begin() + m_pendingRuns.front().first;
-    for (size_t i = 0; i < m_pendingRuns.size(); ++i) {
-        const auto keptFrom = m_rows.begin() + m_pendingRuns[i].first + m_pendingRuns[i].second;
-        const auto keptTo = i + 1 < m_pendingRuns.size()
-            ? m_rows.begin() + m_pendingRuns[i + 1].first
-            : m_rows.end();
-        write = std::move(keptFrom, keptTo, write);
+    // One pass moves the kept rows (and their selection serials) down over the removed ones.
+    const auto compact = [this](auto &stored) {
+        auto write = stored.begin() + m_pendingRuns.front().first;
+        for (size_t i = 0; i < m_pendingRuns.size(); ++i) {
+            const auto keptFrom = stored.begin() + m_pendingRuns[i].first + m_pendingRuns[i].second;
+            const auto keptTo = i + 1 < m_pendingRuns.size()
+                ? stored.begin() + m_pendingRuns[i + 1].first
+                : stored.end();
+            write = std::move(keptFrom, keptTo, write);
+        }
+        stored.erase(write, stored.end());
+    };
+    compact(m_rows);
+    if (!m_serials.empty()) {
+        compact(m_serials);
     }
-    m_rows.erase(write, m_rows.end());
     m_pendingRuns.clear();
     m_pendingCount = 0;
     forgetCursor();
@@ -711,7 +839,8 @@ void GridModel::setRowCount(int count)
     }
     if (count == 1) {
         Row &fresh = row(0);
-        if (fresh.selected) {
+        if (selectionSerial(0)) {
+            m_serials[0] = 0;
             --m_selectedRowCount;
             emit rowSelectionChanged();
         }
@@ -754,7 +883,7 @@ QByteArrayView GridModel::narrowBytes(CellRef cell) const
         return {};
     }
     const Piece piece = locate(cell.row, cell.column);
-    return {r.bytes + piece.start, piece.end - piece.start};
+    return {r.bytes() + piece.start, piece.end - piece.start};
 }
 
 std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
@@ -768,7 +897,7 @@ std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
         return QByteArrayView();
     }
     const Piece piece = pieceOf(r.line(), cell.column);
-    return QByteArrayView(r.bytes + piece.start, piece.end - piece.start);
+    return QByteArrayView(r.bytes() + piece.start, piece.end - piece.start);
 }
 
 bool GridModel::hasValue(CellRef cell) const
@@ -788,7 +917,7 @@ QString GridModel::text(CellRef cell) const
     if (!r.isWide()) {
         return cell.column < r.cells ? narrowText(cell) : QString();
     }
-    const auto &values = r.detail->values;
+    const auto &values = r.detail()->values;
     if (size_t(cell.column) >= values.size()) {
         return {};
     }
@@ -863,8 +992,8 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
                 return false;
             }
             const size_t first = size_t(i) * size_t(width);
-            const char *p = r.bytes;
-            const char *const end = r.bytes + r.size;
+            const char *p = r.bytes();
+            const char *const end = p + r.size;
             for (int column = 0; column <= right; ++column) {
                 const size_t at = first + size_t(right - column);
                 if (column >= r.cells) {
@@ -912,7 +1041,7 @@ std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &
             return *number;
         }
         const Piece piece = where();
-        return read(QByteArrayView(r.bytes + piece.start, piece.end - piece.start));
+        return read(QByteArrayView(r.bytes() + piece.start, piece.end - piece.start));
     }
     const CellValue v = valueOf(r, column);
     if (const double *number = std::get_if<double>(&v)) {
@@ -935,6 +1064,7 @@ void GridModel::setValue(CellRef cell, const CellValue &value)
         beginInsertRows({}, fresh, fresh);
         forgetCursor();
         m_rows.emplace_back();
+        rowsStored(m_rows.size() - 1, 1);
         endInsertRows();
     }
     const bool changed = store(cell, value);
@@ -1018,7 +1148,7 @@ bool GridModel::store(CellRef cell, const CellValue &value, QByteArrayView numbe
     }
     Row &r = row(cell.row);
     makeWide(r);
-    auto &values = r.detail->values;
+    auto &values = r.detail()->values;
     if (values.size() <= size_t(cell.column)) {
         if (std::holds_alternative<std::monostate>(value)) {
             return false;
@@ -1054,7 +1184,7 @@ GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value,
         return Write::NotNarrow;
     }
     const Piece piece = locate(cell.row, cell.column);
-    const bool changed = QByteArrayView(r.bytes + piece.start, piece.end - piece.start) != bytes;
+    const bool changed = QByteArrayView(r.bytes() + piece.start, piece.end - piece.start) != bytes;
     if (changed) {
         replacePiece(r, piece, bytes); // the cursor's start stays
     }
@@ -1070,20 +1200,18 @@ const GridModel::CellExtra *GridModel::extra(CellRef cell) const
 {
     checkCell(cell);
     const Row &r = row(cell.row);
-    if (!r.detail || r.detail->extras.size() <= size_t(cell.column)) {
+    const RowDetail *detail = r.detail();
+    if (!detail || detail->extras.size() <= size_t(cell.column)) {
         return nullptr;
     }
-    return &r.detail->extras[size_t(cell.column)];
+    return &detail->extras[size_t(cell.column)];
 }
 
 GridModel::CellExtra &GridModel::extraToSet(CellRef cell)
 {
     checkCell(cell);
     Row &r = row(cell.row);
-    if (!r.detail) {
-        r.detail = std::make_unique<RowDetail>();
-    }
-    auto &extras = r.detail->extras;
+    auto &extras = r.detailToSet().extras;
     if (extras.size() <= size_t(cell.column)) {
         extras.resize(size_t(cell.column) + 1);
     }
@@ -1119,8 +1247,9 @@ void GridModel::setOwnStyle(CellRef cell, const CellStyle &style)
 bool GridModel::rowHasOwnStyles(int index) const
 {
     const Row &r = row(index);
-    return r.detail
-        && std::any_of(r.detail->extras.begin(), r.detail->extras.end(),
+    const RowDetail *detail = r.detail();
+    return detail
+        && std::any_of(detail->extras.begin(), detail->extras.end(),
                        [](const CellExtra &extra) { return extra.style != noStyle; });
 }
 
@@ -1143,7 +1272,7 @@ void GridModel::appendFileForm(int index, QByteArray &out) const
         out.append(columns - r.cells, '\t');
         return;
     }
-    const auto &values = r.detail->values;
+    const auto &values = r.detail()->values;
     for (int c = 0; c < columns; ++c) {
         if (size_t(c) < values.size()) {
             const CellValue &v = values[size_t(c)];
@@ -1217,7 +1346,7 @@ int GridModel::find(int index, const Term &term) const
 {
     const Row &r = row(index);
     if (r.isWide()) {
-        const auto &values = r.detail->values;
+        const auto &values = r.detail()->values;
         for (size_t c = 0; c < values.size(); ++c) {
             const CellValue &v = values[c];
             if (const QString *text = std::get_if<QString>(&v)) {
@@ -1238,7 +1367,7 @@ int GridModel::find(int index, const Term &term) const
     if (term.text.isEmpty()) {
         return 0;
     }
-    const char *begin = r.bytes;
+    const char *begin = r.bytes();
     if (term.bytesExact) {
         const qsizetype hit = term.bytes.indexIn(r.line());
         return hit < 0 ? -1 : int(std::count(begin, begin + hit, '\t'));
@@ -1291,7 +1420,7 @@ std::vector<int> GridModel::hiddenRows() const
 
 quint32 GridModel::selectionSerial(int index) const
 {
-    return row(index).selected;
+    return m_serials.empty() ? 0 : m_serials[stored(index)];
 }
 
 quint32 GridModel::nextSerial()
@@ -1300,14 +1429,14 @@ quint32 GridModel::nextSerial()
         // Renumber in the same order; four billion selections would take a long session.
         std::vector<std::pair<quint32, int>> order;
         for (int r = 0; r < rowCount(); ++r) {
-            if (row(r).selected) {
-                order.emplace_back(row(r).selected, r);
+            if (const quint32 serial = selectionSerial(r)) {
+                order.emplace_back(serial, r);
             }
         }
         std::sort(order.begin(), order.end());
         m_selectionSerial = 0;
         for (const auto &[serial, r] : order) {
-            row(r).selected = ++m_selectionSerial;
+            serialToSet(r) = ++m_selectionSerial;
         }
     }
     return ++m_selectionSerial;
@@ -1316,15 +1445,16 @@ quint32 GridModel::nextSerial()
 void GridModel::setRowSelected(int index, bool selected)
 {
     checkRow(index);
-    Row &r = row(index);
-    if (bool(r.selected) == selected) {
+    if (bool(selectionSerial(index)) == selected) {
         if (selected) {
-            r.selected = nextSerial(); // selected again: now the most recent
+            const quint32 serial = nextSerial(); // selected again: now the most recent
+            serialToSet(index) = serial;
             emit rowSelectionChanged();
         }
         return;
     }
-    r.selected = selected ? nextSerial() : 0;
+    const quint32 serial = selected ? nextSerial() : 0;
+    serialToSet(index) = serial;
     m_selectedRowCount += selected ? 1 : -1;
     emit rowSelectionChanged();
 }
@@ -1333,14 +1463,14 @@ void GridModel::setRowSelection(const std::vector<char> &selected)
 {
     const int count = std::min(rowCount(), int(selected.size()));
     for (int i = 0; i < count; ++i) {
-        Row &r = row(i);
         if (selected[size_t(i)]) {
-            if (!r.selected) {
+            if (!selectionSerial(i)) {
                 ++m_selectedRowCount;
             }
-            r.selected = nextSerial();
-        } else if (r.selected) {
-            r.selected = 0;
+            const quint32 serial = nextSerial();
+            serialToSet(i) = serial;
+        } else if (selectionSerial(i)) {
+            serialToSet(i) = 0;
             --m_selectedRowCount;
         }
     }
@@ -1357,9 +1487,7 @@ void GridModel::clearRowSelection()
     if (m_selectedRowCount == 0) {
         return;
     }
-    for (Row &r : m_rows) {
-        r.selected = 0;
-    }
+    m_serials = {};
     m_selectedRowCount = 0;
     emit rowSelectionChanged();
 }
@@ -1369,7 +1497,7 @@ std::vector<int> GridModel::selectedRows() const
     std::vector<std::pair<quint32, int>> order;
     order.reserve(size_t(m_selectedRowCount));
     for (int r = 0; r < rowCount() && int(order.size()) < m_selectedRowCount; ++r) {
-        if (const quint32 serial = row(r).selected) {
+        if (const quint32 serial = selectionSerial(r)) {
             order.emplace_back(serial, r);
         }
     }

@@ -112,12 +112,17 @@ signals:
 
 private:
     struct Row;
+    struct RowMore;
     struct RowDetail;
     struct Term;
     struct CellExtra;
 
     Row &row(int index);
     const Row &row(int index) const;
+    size_t stored(int index) const; // where row `index` is in m_rows (and m_serials)
+    quint32 &serialToSet(int index);
+    // Rows were put into m_rows at `at`: unselected.
+    void rowsStored(size_t at, size_t count);
     Row makeTextRow(const std::vector<QString> &texts);
     // Puts the rows in front of the row for new entries, in one insertion.
     void insertBeforeNewRow(std::vector<Row> made);
@@ -164,6 +169,9 @@ private:
     std::vector<GridColumn> m_columns;
     LineStore m_lines; // declared before the rows that point into it
     std::vector<Row> m_rows;
+    // The whole-row selection serial of each stored row, beside the rows rather than in them:
+    // empty while no row is selected.
+    std::vector<quint32> m_serials;
     // During a removal of several runs: runs already announced as removed but still stored,
     // ascending (see removeRunsBottomUp).
     std::vector<std::pair<int, int>> m_pendingRuns;
