@@ -7,6 +7,7 @@
 #include "budget/MyForm2.h"
 #include "tests/support/Controls.h"
 #include "tests/support/NoPrinter.h"
+#include "tests/support/QtMessages.h"
 #include "tests/support/TestServices.h"
 #include "tests/toolkit/ModalScript.h"
 #include "toolkit/Grid.h"
@@ -64,6 +65,7 @@ TEST_F(BudgetWithoutPrinter, onlyAFailedPrintSaysSo)
     script.then([&](QWidget *modal) {
         testing_support::printIntoPdf(modal, u"/nonexistent-folder/бюджет.pdf"_s);
     });
+    const testing_support::ExpectQtWarning painterRefused(u"QPainter::begin"_s);
     print();
     EXPECT_EQ(t.dialogs.plainMessages(),
               QStringList{u"Не удалось напечатать таблицу: принтер не найден или не отвечает."_s});

@@ -9,6 +9,7 @@
 // nearly every file, and every picture it shows must appear.
 
 #include "RtfTestSupport.h"
+#include "tests/support/QtMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,11 @@ const QStringList kWithoutText = {
     QStringLiteral("tika/testBinControlWord.rtf"),
 };
 
+// Files with a damaged JPEG picture, which Qt's decoder reports as it reads what it can.
+const QStringList kDamagedJpeg = {
+    QStringLiteral("sogo/zentyal_crash_8346.rtf"),
+};
+
 // Pictures the office suite draws from vector metafiles (WMF, EMF) that carry no bitmap, which
 // this editor cannot draw: per file, how many.
 const std::map<QString, int> kVectorOnly = {
@@ -256,6 +263,10 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
     int opened = 0;
     for (const CorpusFile &file : files) {
         SCOPED_TRACE(file.name.toStdString());
+        std::optional<testing_support::ExpectQtWarning> damaged;
+        if (kDamagedJpeg.contains(file.name)) {
+            damaged.emplace(QStringLiteral("Corrupt JPEG data"));
+        }
         QFile in(file.path);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QByteArray data = in.readAll();

@@ -9,6 +9,7 @@
 #include "toolkit/Printing.h"
 
 #include "tests/support/NoPrinter.h"
+#include "tests/support/QtMessages.h"
 #include "tests/support/TestServices.h"
 #include "tests/toolkit/ModalScript.h"
 
@@ -213,6 +214,7 @@ TEST(PdfPrinting, landscapePagesLieOnTheirSide)
 TEST(PdfPrinting, aFileThatCannotBeWrittenFails)
 {
     RowsDocument rows(1, false);
+    const testing_support::ExpectQtWarning painterRefused(u"QPainter::begin"_s);
     EXPECT_FALSE(printToPdf(rows.document, u"/nonexistent-folder/x.pdf"_s));
     EXPECT_EQ(rows.pageCalls, 0);
 }
@@ -340,6 +342,7 @@ TEST(QtPrinting, aFileThatCannotBeWrittenFailsAfterTheDialog)
     script.then([&](QWidget *modal) {
         testing_support::printIntoPdf(modal, u"/nonexistent-folder/x.pdf"_s);
     });
+    const testing_support::ExpectQtWarning painterRefused(u"QPainter::begin"_s);
     EXPECT_EQ(printing.print(rows.document, {}), PrintResult::Failed);
     EXPECT_EQ(rows.pageCalls, 0);
 }
