@@ -103,9 +103,13 @@ private:
     enum class SaveResult { Saved, Cancelled, Failed };
 
     void InitializeComponent();
+    void buildMenuBar();
+    void buildTextArea();
     void buildMainMenu();
     void buildContextMenu();
     void buildMenuBarRow();
+    void buildKeyboardPaths();
+    void buildDialogs();
     void wire();
 
     // Commands.

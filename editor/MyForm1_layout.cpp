@@ -11,6 +11,7 @@
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Guard.h"
+#include "toolkit/MenuTable.h"
 #include "toolkit/Services.h"
 
 #include <QCalendarWidget>
@@ -28,21 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using toolkit::makeFont;
-
-QAction *addEntry(QMenu *menu, const QString &caption, const QString &name)
-{
-    QAction *entry = menu->addAction(caption);
-    entry->setObjectName(name);
-    return entry;
-}
-
-QMenu *addSubmenu(QWidget *owner, const QString &caption, const QString &name)
-{
-    auto *submenu = new QMenu(caption, owner);
-    submenu->setObjectName(name);
-    submenu->menuAction()->setObjectName(name);
-    return submenu;
-}
 
 // Menu titles that open a submenu and are commands of their own as well: a click on one, or
 // Enter or Space while it is highlighted, runs its command, while hovering over it or the Right
@@ -99,6 +85,20 @@ void MyForm1::InitializeComponent()
     setDesignCell({10, 24});
     setContentsMargins(0, 0, 0, 0);
 
+    buildMenuBar();
+    buildTextArea();
+    buildMainMenu();
+    buildContextMenu();
+    buildMenuBarRow();
+    richTextBox1->setContextMenu(contextMenuStrip1);
+    buildKeyboardPaths();
+    buildDialogs();
+    wire();
+    resize(scaled(QSize(1332, 783)));
+}
+
+void MyForm1::buildMenuBar()
+{
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(u"menuStrip1"_s);
     menuStrip1->setFixedHeight(sy(40));
@@ -110,7 +110,10 @@ void MyForm1::InitializeComponent()
                               u"QMenuBar::item:selected { background-color: #b0f0ff; }"_s.arg(sy(3))
                                   .arg(sx(12)));
     setMenuBar(menuStrip1);
+}
 
+void MyForm1::buildTextArea()
+{
     auto *client = new QWidget(this);
     client->setObjectName(u"client"_s);
     setCentralWidget(client);
@@ -121,12 +124,10 @@ void MyForm1::InitializeComponent()
     richTextBox1->setSelectionMargin(sx(8));
     richTextBox1->setAcceptDrops(true);
     richTextBox1->setContextMenuPolicy(Qt::DefaultContextMenu);
+}
 
-    buildMainMenu();
-    buildContextMenu();
-    buildMenuBarRow();
-    richTextBox1->setContextMenu(contextMenuStrip1);
-
+void MyForm1::buildKeyboardPaths()
+{
     setTabOrder(richTextBox1, button1);
     setTabOrder(button1, dateTimePicker1);
     setTabOrder(dateTimePicker1, button3);
@@ -142,7 +143,10 @@ void MyForm1::InitializeComponent()
             [this] { richTextBox1->insertPlainText(u"\t"_s); });
     textBox1->setAccessibleName(button1->text());
     dateTimePicker1->setAccessibleName(button3->text());
+}
 
+void MyForm1::buildDialogs()
+{
     fontDialog1.font = makeFont(u"Microsoft Sans Serif"_s, 10.01739);
     fontDialog1.showColor = false;
     openFileDialog1.fileName = u"openFileDialog1"_s;
@@ -161,81 +165,109 @@ void MyForm1::InitializeComponent()
     printDocument1.printPage = [this](toolkit::PageSurface &e) {
         return printDocument1_PrintPage(e);
     };
-
-    wire();
-    resize(scaled(QSize(1332, 783)));
 }
 
 void MyForm1::buildMainMenu()
 {
-    файлToolStripMenuItem = addSubmenu(this, u"Файл"_s, u"файлToolStripMenuItem"_s);
-    файлToolStripMenuItem->menuAction()->setFont(makeFont(u"Segoe UI"_s, 13.14783, true));
-    возвратВОсновноеМенюToolStripMenuItem
-        = addEntry(файлToolStripMenuItem, u"Возврат в основное меню"_s,
-                   u"возвратВОсновноеМенюToolStripMenuItem"_s);
-    окрытьToolStripMenuItem
-        = addEntry(файлToolStripMenuItem, u"Открыть"_s, u"окрытьToolStripMenuItem"_s);
-    сохранитьToolStripMenuItem
-        = addEntry(файлToolStripMenuItem, u"Сохранить"_s, u"сохранитьToolStripMenuItem"_s);
-    закрытьToolStripMenuItem1
-        = addEntry(файлToolStripMenuItem, u"Закрыть"_s, u"закрытьToolStripMenuItem1"_s);
-    печатьToolStripMenuItem
-        = addEntry(файлToolStripMenuItem, u"Печать"_s, u"печатьToolStripMenuItem"_s);
-    menuStrip1->addMenu(файлToolStripMenuItem);
-
-    QMenu *edit = редактироватьToolStripMenuItem
-        = addSubmenu(this, u"Редактировать"_s, u"редактироватьToolStripMenuItem"_s);
-    edit->menuAction()->setFont(makeFont(u"Verdana"_s, 10.8, true));
-    шрифтToolStripMenuItem = addEntry(edit, u"Шрифт"_s, u"шрифтToolStripMenuItem"_s);
-
-    QMenu *highlights
-        = addSubmenu(edit, u"Выделение текста цветом"_s, u"выделениеТекстаToolStripMenuItem"_s);
-    выделениеТекстаToolStripMenuItem = edit->addMenu(highlights);
-    другиеЦветаВыделенияToolStripMenuItem = addEntry(highlights, u"Другие цвета выделения"_s,
-                                                     u"другиеЦветаВыделенияToolStripMenuItem"_s);
-
-    QMenu *colours = addSubmenu(edit, u"Цвет шрифта"_s, u"цветШрифтаToolStripMenuItem"_s);
-    цветШрифтаToolStripMenuItem = edit->addMenu(colours);
-    другиеЦветаШрифтаToolStripMenuItem
-        = addEntry(colours, u"Другие цвета шрифта"_s, u"другиеЦветаШрифтаToolStripMenuItem"_s);
-
-    toolStripSeparator1 = edit->addSeparator();
-    toolStripSeparator1->setObjectName(u"toolStripSeparator1"_s);
-
-    положениеАбзацаToolStripMenuItem
-        = addSubmenu(edit, u"Положение абзаца"_s, u"положениеАбзацаToolStripMenuItem"_s);
-    edit->addMenu(положениеАбзацаToolStripMenuItem);
-    абзацСлеваToolStripMenuItem = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац слева"_s,
-                                           u"абзацСлеваToolStripMenuItem"_s);
-    абзацСправаToolStripMenuItem = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац справа"_s,
-                                            u"абзацСправаToolStripMenuItem"_s);
-    абзацПоЦентруToolStripMenuItem
-        = addEntry(положениеАбзацаToolStripMenuItem, u"Абзац по центру"_s,
-                   u"абзацПоЦентруToolStripMenuItem"_s);
-
-    копироватьToolStripMenuItem = addEntry(edit, u"Копировать"_s, u"копироватьToolStripMenuItem"_s);
-    вырезатьToolStripMenuItem = addEntry(edit, u"Вырезать"_s, u"вырезатьToolStripMenuItem"_s);
-    вставитьToolStripMenuItem = addEntry(edit, u"Вставить"_s, u"вставитьToolStripMenuItem"_s);
-    отменитьToolStripMenuItem = addEntry(edit, u"Отменить"_s, u"отменитьToolStripMenuItem"_s);
-    toolStripSeparator2 = edit->addSeparator();
-    toolStripSeparator2->setObjectName(u"toolStripSeparator2"_s);
-    выделитьВсёToolStripMenuItem
-        = addEntry(edit, u"Выделить всё"_s, u"выделитьВсёToolStripMenuItem"_s);
-    просмотрPDFФайловToolStripMenuItem
-        = addEntry(edit, QString(), u"просмотрPDFФайловToolStripMenuItem"_s);
-    toolStripMenuItem2 = addEntry(edit, u" "_s, u"toolStripMenuItem2"_s);
-    new SubmenuTitleCommands(edit, {выделениеТекстаToolStripMenuItem, цветШрифтаToolStripMenuItem});
-    menuStrip1->addMenu(edit);
-
-    ДополнительноToolStripMenuItem
-        = addSubmenu(this, u"Дополнительно"_s, u"ДополнительноToolStripMenuItem"_s);
-    ДополнительноToolStripMenuItem->menuAction()->setFont(makeFont(u"Verdana"_s, 10.8, true));
-    помощьToolStripMenuItem
-        = addEntry(ДополнительноToolStripMenuItem, u"Краткое описание возможностей программы"_s,
-                   u"помощьToolStripMenuItem"_s);
-    оПрограммеToolStripMenuItem1 = addEntry(ДополнительноToolStripMenuItem, u"О программе"_s,
-                                            u"оПрограммеToolStripMenuItem1"_s);
-    menuStrip1->addMenu(ДополнительноToolStripMenuItem);
+    const QFont titleFont = makeFont(u"Verdana"_s, 10.8, true);
+    toolkit::addMenuEntries<MyForm1>(
+        menuStrip1, this, m_services.dialogs,
+        {
+            {.text = u"Файл"_s,
+             .name = u"файлToolStripMenuItem"_s,
+             .font = makeFont(u"Segoe UI"_s, 13.14783, true),
+             .menu = &файлToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Возврат в основное меню"_s, u"возвратВОсновноеМенюToolStripMenuItem"_s,
+                      &возвратВОсновноеМенюToolStripMenuItem,
+                      &MyForm1::возвратВОсновноеМенюToolStripMenuItem_Click},
+                     {u"Открыть"_s, u"окрытьToolStripMenuItem"_s, &окрытьToolStripMenuItem,
+                      &MyForm1::окрытьToolStripMenuItem_Click},
+                     // Ctrl+S saves, as the help message promises.
+                     {.text = u"Сохранить"_s,
+                      .name = u"сохранитьToolStripMenuItem"_s,
+                      .item = &сохранитьToolStripMenuItem,
+                      .handler = &MyForm1::сохранитьToolStripMenuItem_Click,
+                      .key = QKeySequence::Save},
+                     {u"Закрыть"_s, u"закрытьToolStripMenuItem1"_s, &закрытьToolStripMenuItem1,
+                      &MyForm1::закрытьToolStripMenuItem1_Click},
+                     {u"Печать"_s, u"печатьToolStripMenuItem"_s, &печатьToolStripMenuItem,
+                      &MyForm1::печатьToolStripMenuItem_Click},
+                 }},
+            {.text = u"Редактировать"_s,
+             .name = u"редактироватьToolStripMenuItem"_s,
+             .font = titleFont,
+             .menu = &редактироватьToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Шрифт"_s, u"шрифтToolStripMenuItem"_s, &шрифтToolStripMenuItem,
+                      &MyForm1::шрифтToolStripMenuItem_Click},
+                     {.text = u"Выделение текста цветом"_s,
+                      .name = u"выделениеТекстаToolStripMenuItem"_s,
+                      .item = &выделениеТекстаToolStripMenuItem,
+                      .handler = &MyForm1::выделениеТекстаToolStripMenuItem_Click,
+                      .submenu = {{u"Другие цвета выделения"_s,
+                                   u"другиеЦветаВыделенияToolStripMenuItem"_s,
+                                   &другиеЦветаВыделенияToolStripMenuItem,
+                                   &MyForm1::другиеЦветаВыделенияToolStripMenuItem_Click}}},
+                     {.text = u"Цвет шрифта"_s,
+                      .name = u"цветШрифтаToolStripMenuItem"_s,
+                      .item = &цветШрифтаToolStripMenuItem,
+                      .handler = &MyForm1::цветШрифтаToolStripMenuItem_Click,
+                      .submenu = {{u"Другие цвета шрифта"_s,
+                                   u"другиеЦветаШрифтаToolStripMenuItem"_s,
+                                   &другиеЦветаШрифтаToolStripMenuItem,
+                                   &MyForm1::другиеЦветаШрифтаToolStripMenuItem_Click}}},
+                     {.name = u"toolStripSeparator1"_s,
+                      .item = &toolStripSeparator1,
+                      .separator = true},
+                     {.text = u"Положение абзаца"_s,
+                      .name = u"положениеАбзацаToolStripMenuItem"_s,
+                      .menu = &положениеАбзацаToolStripMenuItem,
+                      .submenu =
+                          {
+                              {u"Абзац слева"_s, u"абзацСлеваToolStripMenuItem"_s,
+                               &абзацСлеваToolStripMenuItem,
+                               &MyForm1::абзацСлеваToolStripMenuItem_Click},
+                              {u"Абзац справа"_s, u"абзацСправаToolStripMenuItem"_s,
+                               &абзацСправаToolStripMenuItem,
+                               &MyForm1::абзацСправаToolStripMenuItem_Click},
+                              {u"Абзац по центру"_s, u"абзацПоЦентруToolStripMenuItem"_s,
+                               &абзацПоЦентруToolStripMenuItem,
+                               &MyForm1::абзацПоЦентруToolStripMenuItem_Click},
+                          }},
+                     {u"Копировать"_s, u"копироватьToolStripMenuItem"_s,
+                      &копироватьToolStripMenuItem, &MyForm1::копироватьToolStripMenuItem_Click},
+                     {u"Вырезать"_s, u"вырезатьToolStripMenuItem"_s, &вырезатьToolStripMenuItem,
+                      &MyForm1::вырезатьToolStripMenuItem_Click},
+                     {u"Вставить"_s, u"вставитьToolStripMenuItem"_s, &вставитьToolStripMenuItem,
+                      &MyForm1::вставитьToolStripMenuItem_Click},
+                     {u"Отменить"_s, u"отменитьToolStripMenuItem"_s, &отменитьToolStripMenuItem,
+                      &MyForm1::отменитьToolStripMenuItem_Click},
+                     {.name = u"toolStripSeparator2"_s,
+                      .item = &toolStripSeparator2,
+                      .separator = true},
+                     {u"Выделить всё"_s, u"выделитьВсёToolStripMenuItem"_s,
+                      &выделитьВсёToolStripMenuItem, &MyForm1::выделитьВсёToolStripMenuItem_Click},
+                     {{}, u"просмотрPDFФайловToolStripMenuItem"_s,
+                      &просмотрPDFФайловToolStripMenuItem},
+                     {u" "_s, u"toolStripMenuItem2"_s, &toolStripMenuItem2},
+                 }},
+            {.text = u"Дополнительно"_s,
+             .name = u"ДополнительноToolStripMenuItem"_s,
+             .font = titleFont,
+             .menu = &ДополнительноToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Краткое описание возможностей программы"_s, u"помощьToolStripMenuItem"_s,
+                      &помощьToolStripMenuItem, &MyForm1::помощьToolStripMenuItem_Click},
+                     {u"О программе"_s, u"оПрограммеToolStripMenuItem1"_s,
+                      &оПрограммеToolStripMenuItem1, &MyForm1::оПрограммеToolStripMenuItem1_Click},
+                 }},
+        });
+    new SubmenuTitleCommands(редактироватьToolStripMenuItem,
+                             {выделениеТекстаToolStripMenuItem, цветШрифтаToolStripMenuItem});
 }
 
 void MyForm1::buildContextMenu()
@@ -252,19 +284,27 @@ void MyForm1::buildContextMenu()
     }
     contextMenuStrip1->setPalette(colours);
 
-    QMenu *menu = contextMenuStrip1;
-    возвратВОсновноеМенюToolStripMenuItem1
-        = addEntry(menu, u"Возврат в основное меню"_s, u"возвратВОсновноеМенюToolStripMenuItem1"_s);
-    шрифтToolStripMenuItem1 = addEntry(menu, u"Шрифт"_s, u"шрифтToolStripMenuItem1"_s);
-    выделениеТнкстаToolStripMenuItem
-        = addEntry(menu, u"Выделение текста"_s, u"выделениеТнкстаToolStripMenuItem"_s);
-    цветШрифтаToolStripMenuItem1
-        = addEntry(menu, u"Цвет шрифта"_s, u"цветШрифтаToolStripMenuItem1"_s);
-    копироватьToolStripMenuItem1
-        = addEntry(menu, u"Копировать"_s, u"копироватьToolStripMenuItem1"_s);
-    выреToolStripMenuItem = addEntry(menu, u"Вырезать"_s, u"выреToolStripMenuItem"_s);
-    затьToolStripMenuItem = addEntry(menu, u"Вставить"_s, u"затьToolStripMenuItem"_s);
-    отменитьToolStripMenuItem1 = addEntry(menu, u"Отменить"_s, u"отменитьToolStripMenuItem1"_s);
+    toolkit::addMenuEntries<MyForm1>(
+        contextMenuStrip1, this, m_services.dialogs,
+        {
+            {u"Возврат в основное меню"_s, u"возвратВОсновноеМенюToolStripMenuItem1"_s,
+             &возвратВОсновноеМенюToolStripMenuItem1,
+             &MyForm1::возвратВОсновноеМенюToolStripMenuItem1_Click},
+            {u"Шрифт"_s, u"шрифтToolStripMenuItem1"_s, &шрифтToolStripMenuItem1,
+             &MyForm1::шрифтToolStripMenuItem1_Click},
+            {u"Выделение текста"_s, u"выделениеТнкстаToolStripMenuItem"_s,
+             &выделениеТнкстаToolStripMenuItem, &MyForm1::выделениеТнкстаToolStripMenuItem_Click},
+            {u"Цвет шрифта"_s, u"цветШрифтаToolStripMenuItem1"_s, &цветШрифтаToolStripMenuItem1,
+             &MyForm1::цветШрифтаToolStripMenuItem1_Click_1},
+            {u"Копировать"_s, u"копироватьToolStripMenuItem1"_s, &копироватьToolStripMenuItem1,
+             &MyForm1::копироватьToolStripMenuItem1_Click},
+            {u"Вырезать"_s, u"выреToolStripMenuItem"_s, &выреToolStripMenuItem,
+             &MyForm1::выреToolStripMenuItem_Click},
+            {u"Вставить"_s, u"затьToolStripMenuItem"_s, &затьToolStripMenuItem,
+             &MyForm1::затьToolStripMenuItem_Click},
+            {u"Отменить"_s, u"отменитьToolStripMenuItem1"_s, &отменитьToolStripMenuItem1,
+             &MyForm1::отменитьToolStripMenuItem1_Click},
+        });
 }
 
 void MyForm1::buildMenuBarRow()
@@ -312,44 +352,9 @@ void MyForm1::buildMenuBarRow()
     }
 }
 
+// The menus wire their entries as they are built; here the buttons and the other events.
 void MyForm1::wire()
 {
-    const std::pair<QAction *, void (MyForm1::*)()> wiring[] = {
-        {возвратВОсновноеМенюToolStripMenuItem,
-         &MyForm1::возвратВОсновноеМенюToolStripMenuItem_Click},
-        {окрытьToolStripMenuItem, &MyForm1::окрытьToolStripMenuItem_Click},
-        {сохранитьToolStripMenuItem, &MyForm1::сохранитьToolStripMenuItem_Click},
-        {закрытьToolStripMenuItem1, &MyForm1::закрытьToolStripMenuItem1_Click},
-        {печатьToolStripMenuItem, &MyForm1::печатьToolStripMenuItem_Click},
-        {шрифтToolStripMenuItem, &MyForm1::шрифтToolStripMenuItem_Click},
-        {выделениеТекстаToolStripMenuItem, &MyForm1::выделениеТекстаToolStripMenuItem_Click},
-        {другиеЦветаВыделенияToolStripMenuItem,
-         &MyForm1::другиеЦветаВыделенияToolStripMenuItem_Click},
-        {цветШрифтаToolStripMenuItem, &MyForm1::цветШрифтаToolStripMenuItem_Click},
-        {другиеЦветаШрифтаToolStripMenuItem, &MyForm1::другиеЦветаШрифтаToolStripMenuItem_Click},
-        {абзацСлеваToolStripMenuItem, &MyForm1::абзацСлеваToolStripMenuItem_Click},
-        {абзацСправаToolStripMenuItem, &MyForm1::абзацСправаToolStripMenuItem_Click},
-        {абзацПоЦентруToolStripMenuItem, &MyForm1::абзацПоЦентруToolStripMenuItem_Click},
-        {копироватьToolStripMenuItem, &MyForm1::копироватьToolStripMenuItem_Click},
-        {вырезатьToolStripMenuItem, &MyForm1::вырезатьToolStripMenuItem_Click},
-        {вставитьToolStripMenuItem, &MyForm1::вставитьToolStripMenuItem_Click},
-        {отменитьToolStripMenuItem, &MyForm1::отменитьToolStripMenuItem_Click},
-        {выделитьВсёToolStripMenuItem, &MyForm1::выделитьВсёToolStripMenuItem_Click},
-        {помощьToolStripMenuItem, &MyForm1::помощьToolStripMenuItem_Click},
-        {оПрограммеToolStripMenuItem1, &MyForm1::оПрограммеToolStripMenuItem1_Click},
-        {возвратВОсновноеМенюToolStripMenuItem1,
-         &MyForm1::возвратВОсновноеМенюToolStripMenuItem1_Click},
-        {шрифтToolStripMenuItem1, &MyForm1::шрифтToolStripMenuItem1_Click},
-        {выделениеТнкстаToolStripMenuItem, &MyForm1::выделениеТнкстаToolStripMenuItem_Click},
-        {цветШрифтаToolStripMenuItem1, &MyForm1::цветШрифтаToolStripMenuItem1_Click_1},
-        {копироватьToolStripMenuItem1, &MyForm1::копироватьToolStripMenuItem1_Click},
-        {выреToolStripMenuItem, &MyForm1::выреToolStripMenuItem_Click},
-        {затьToolStripMenuItem, &MyForm1::затьToolStripMenuItem_Click},
-        {отменитьToolStripMenuItem1, &MyForm1::отменитьToolStripMenuItem1_Click},
-    };
-    for (auto [item, handler] : wiring) {
-        toolkit::onClick(item, this, m_services.dialogs, handler);
-    }
     toolkit::onClick(button1, this, m_services.dialogs, &MyForm1::button1_Click);
     toolkit::onClick(button3, this, m_services.dialogs, &MyForm1::button3_Click);
 
@@ -360,11 +365,6 @@ void MyForm1::wire()
     connect(dateTimePicker1, &QDateEdit::dateChanged, this,
             [this] { dateTimePicker1_ValueChanged(); });
     connect(contextMenuStrip1, &QMenu::aboutToShow, this, [this] { contextMenuStrip1_Opening(); });
-
-    // Ctrl+S saves, as the help message promises; the menu entry itself shows no shortcut.
-    auto *save = new QShortcut(QKeySequence::Save, this);
-    save->setObjectName(u"saveShortcut"_s);
-    connect(save, &QShortcut::activated, сохранитьToolStripMenuItem, &QAction::trigger);
 }
 
 void MyForm1::resizeEvent(QResizeEvent *event)
