@@ -5,6 +5,7 @@
 // builds the document, so that a rejected file never touches the document.
 
 #include "CodePage.h"
+#include "ListNumbers.h"
 #include "Picture.h"
 #include "Rtf.h"
 #include "RtfWords.h"
@@ -55,6 +56,14 @@ enum class Dest : std::uint8_t {
     ShapeName,          // \sn: the property's name
     ShapeValue,         // \sv of the picture property: holds a \pict
     UnicodeAlternative, // \upr: the ANSI twin is dropped, the \*\ud part is read
+    ListTable,
+    ListOverrideTable,
+    ListDefinition,
+    ListOverride,
+    ListOverrideLevel,
+    ListLevel,
+    LevelText,
+    LevelNumbers,
 };
 
 struct CharState
@@ -93,6 +102,8 @@ struct ParaState
     int before = 0; // \sb, twips
     int after = 0;  // \sa
     bool inTable = false;
+    int list = -1; // \ls: the list override it belongs to, -1 none
+    int level = 0;
     std::vector<TabStop> tabs;
 
     bool operator==(const ParaState &) const = default;
@@ -154,6 +165,7 @@ struct Run
     CharState ch;
     QString text;
     int picture = -1;
+    bool listText = false; // the producer's label of a list paragraph
 };
 
 struct Paragraph
@@ -267,6 +279,9 @@ private:
     void fontTableWord(const Token &token, Word word);
     void rowDefinitionWord(const Token &token, const WordInfo &info);
     void pictureWord(const Token &token, const WordInfo &info);
+    void listWord(const Token &token, const WordInfo &info);
+    void endListLevel();
+    void appendLevelText(char16_t c);
 
     void text(std::string_view bytes);
     void hexByte(unsigned char byte);
@@ -282,6 +297,8 @@ private:
     void flushBytes();
     void flushRun();
     void endParagraph();
+    // Gives a paragraph of a list its label as the list table defines it.
+    void numberParagraph(Paragraph &paragraph);
     void endCell();
     void endRow();
     void finish();
@@ -340,11 +357,21 @@ private:
     // the editor decode and paint gigabytes.
     qint64 m_pixelBudget = 200'000'000;
 
+    ListTable m_lists;
+    ListDefinition m_list;          // the list definition being read
+    ListOverride m_listOverride;    // the override being read
+    ListLevel m_level;              // the level being read
+    bool m_levelOfOverride = false; // it is an override's level format
+    int m_overrideLevel = -1;       // the \lfolevel being read
+    bool m_overrideStartAt = false;
+    bool m_overrideFormat = false;
+
     // Output.
     std::vector<Paragraph> m_paragraphs;
     Paragraph m_current;
     bool m_runOpen = false;
     CharState m_runState;
+    bool m_runListText = false;
     int m_runCodePage = 1252;
     bool m_runSingleByte = true;
     SymbolFont m_runSymbol = SymbolFont::None;
@@ -476,6 +503,17 @@ void Reader::endDestination()
     case Dest::Picture:
         finishPicture();
         break;
+    case Dest::ListDefinition:
+        m_lists.add(std::move(m_list));
+        m_list = ListDefinition{};
+        break;
+    case Dest::ListOverride:
+        m_lists.add(std::move(m_listOverride));
+        m_listOverride = ListOverride{};
+        break;
+    case Dest::ListLevel:
+        endListLevel();
+        break;
     default:
         break;
     }
@@ -508,6 +546,16 @@ void Reader::word(const Token &token, bool ignorable)
     case Dest::ShapeInstructions:
     case Dest::ShapeValue:
     case Dest::UnicodeAlternative:
+    case Dest::ListTable:
+    case Dest::ListOverrideTable:
+        break;
+    case Dest::ListDefinition:
+    case Dest::ListOverride:
+    case Dest::ListOverrideLevel:
+    case Dest::ListLevel:
+    case Dest::LevelText:
+    case Dest::LevelNumbers:
+        listWord(token, info);
         break;
     }
 }
@@ -558,6 +606,68 @@ bool Reader::destinationWord(Word word, bool ignorable)
     case Word::ListText:
         if (nested && dest == Dest::Text) {
             m_state.listText = true;
+            return true;
+        }
+        break;
+    case Word::ListTable:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::ListTable);
+            return true;
+        }
+        break;
+    case Word::ListOverrideTable:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::ListOverrideTable);
+            return true;
+        }
+        break;
+    case Word::List:
+        if (nested && dest == Dest::ListTable) {
+            enter(Dest::ListDefinition);
+            m_list = ListDefinition{};
+            return true;
+        }
+        // Anywhere else a list is no text.
+        if (nested) {
+            skipGroup();
+            return true;
+        }
+        break;
+    case Word::ListOverride:
+        if (nested && dest == Dest::ListOverrideTable) {
+            enter(Dest::ListOverride);
+            m_listOverride = ListOverride{};
+            m_overrideLevel = -1;
+            return true;
+        }
+        break;
+    case Word::ListOverrideLevel:
+        if (nested && dest == Dest::ListOverride) {
+            enter(Dest::ListOverrideLevel);
+            ++m_overrideLevel;
+            m_overrideStartAt = false;
+            m_overrideFormat = false;
+            return true;
+        }
+        break;
+    case Word::ListLevel:
+        if (nested && (dest == Dest::ListDefinition || dest == Dest::ListOverrideLevel)) {
+            enter(Dest::ListLevel);
+            m_level = ListLevel{};
+            m_levelOfOverride = dest == Dest::ListOverrideLevel;
+            return true;
+        }
+        break;
+    case Word::LevelText:
+    case Word::LevelNumbers:
+        if (nested && dest == Dest::ListLevel) {
+            if (word == Word::LevelText) {
+                enter(Dest::LevelText);
+                m_level.text.clear();
+            } else {
+                enter(Dest::LevelNumbers);
+                m_level.placeholders.clear();
+            }
             return true;
         }
         break;
@@ -735,6 +845,12 @@ void Reader::textWord(const Token &token, const WordInfo &info)
     case Word::InTable:
         para.inTable = true;
         break;
+    case Word::ListNumber:
+        para.list = token.hasParam && token.param >= 0 ? token.param : -1;
+        break;
+    case Word::ListLevelNumber:
+        para.level = std::clamp(token.param, 0, kListLevels - 1);
+        break;
     case Word::Cell:
         endCell();
         break;
@@ -885,6 +1001,109 @@ void Reader::pictureWord(const Token &token, const WordInfo &info)
     }
 }
 
+void Reader::listWord(const Token &token, const WordInfo &info)
+{
+    const Dest dest = m_state.dest;
+    switch (info.word) {
+    case Word::ListId:
+        if (dest == Dest::ListDefinition) {
+            m_list.id = token.param;
+        } else if (dest == Dest::ListOverride) {
+            m_listOverride.list = token.param;
+        }
+        break;
+    case Word::ListNumber:
+        if (dest == Dest::ListOverride) {
+            m_listOverride.number = token.param;
+        }
+        break;
+    case Word::LevelProperty: {
+        const auto property = LevelProperty(info.value);
+        if (dest == Dest::ListOverrideLevel) {
+            if (property == LevelProperty::OverrideStartAt) {
+                m_overrideStartAt = true;
+            } else if (property == LevelProperty::OverrideFormat) {
+                m_overrideFormat = true;
+            } else if (property == LevelProperty::StartAt && m_overrideStartAt
+                       && m_overrideLevel >= 0 && m_overrideLevel < kListLevels) {
+                m_listOverride.starts[std::size_t(m_overrideLevel)]
+                    = std::clamp(token.param, 0, kMaxListNumber);
+            }
+            break;
+        }
+        if (dest != Dest::ListLevel) {
+            break;
+        }
+        switch (property) {
+        case LevelProperty::Style:
+            m_level.style = numberStyleOf(token.param);
+            break;
+        case LevelProperty::StartAt:
+            m_level.start = std::clamp(token.param, 0, kMaxListNumber);
+            break;
+        case LevelProperty::Follow:
+            m_level.follow = std::clamp(token.param, 0, 2);
+            break;
+        case LevelProperty::NoRestart:
+            m_level.restart = !on(token);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case Word::Unicode:
+        if (dest == Dest::LevelText) {
+            const int value = token.param < 0 ? token.param + 65536 : token.param;
+            appendLevelText(value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD');
+            m_skip = m_state.uc;
+        }
+        break;
+    case Word::UnicodeSkip:
+        m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::appendLevelText(char16_t c)
+{
+    // The length and one more for the closing semicolon.
+    if (m_level.text.size() < kMaxLevelText + 2) {
+        m_level.text += c;
+    }
+}
+
+void Reader::endListLevel()
+{
+    ListLevel level = std::move(m_level);
+    m_level = ListLevel{};
+    // The first character gives the length of the text; a semicolon ends it.
+    std::u16string &text = level.text;
+    if (!text.empty()) {
+        const std::size_t length = text[0];
+        text.erase(0, 1);
+        if (text.size() > length) {
+            text.resize(length);
+        } else if (!text.empty() && text.back() == u';') {
+            text.pop_back();
+        }
+    }
+    if (m_levelOfOverride) {
+        if (m_overrideFormat && m_overrideLevel >= 0 && m_overrideLevel < kListLevels) {
+            if (m_overrideStartAt) {
+                m_listOverride.starts[std::size_t(m_overrideLevel)] = level.start;
+            }
+            m_listOverride.formats[std::size_t(m_overrideLevel)] = std::move(level);
+        } else if (m_overrideStartAt && m_overrideLevel >= 0 && m_overrideLevel < kListLevels) {
+            m_listOverride.starts[std::size_t(m_overrideLevel)] = level.start;
+        }
+    } else if (m_list.levels.size() < std::size_t(kListLevels)) {
+        m_list.levels.push_back(std::move(level));
+    }
+}
+
 void Reader::finishPicture()
 {
     PictureInProgress p = std::move(m_picture);
@@ -1000,6 +1219,12 @@ void Reader::text(std::string_view bytes)
             m_shapeName.append(bytes.substr(0, 64));
         }
         break;
+    case Dest::LevelText:
+    case Dest::LevelNumbers:
+        for (const char c : bytes) {
+            hexByte(static_cast<unsigned char>(c));
+        }
+        break;
     default:
         break;
     }
@@ -1013,6 +1238,13 @@ void Reader::hexByte(unsigned char byte)
         }
     } else if (m_state.dest == Dest::FontTable && m_fontNumber >= 0) {
         m_fontBytes += char(byte);
+    } else if (m_state.dest == Dest::LevelText) {
+        const int codePage = m_decoder.isSingleByte(m_documentCodePage) ? m_documentCodePage : 1252;
+        appendLevelText(byte < 0x80 ? char16_t(byte)
+                                    : m_decoder.byteToChar(codePage, byte).unicode());
+    } else if (m_state.dest == Dest::LevelNumbers && byte != ';'
+               && m_level.placeholders.size() < kMaxLevelText) {
+        m_level.placeholders.push_back(byte);
     }
 }
 
@@ -1076,10 +1308,11 @@ bool Reader::beginContent()
     if (m_state.dest != Dest::Text || m_state.ch.hidden) {
         return false;
     }
-    if (!m_runOpen || !(m_runState == m_state.ch)) {
+    if (!m_runOpen || !(m_runState == m_state.ch) || m_runListText != m_state.listText) {
         flushRun();
         m_runOpen = true;
         m_runState = m_state.ch;
+        m_runListText = m_state.listText;
         m_runCodePage = codePageOfFont(m_state.ch.font);
         m_runSingleByte = m_decoder.isSingleByte(m_runCodePage);
         m_runSymbol = symbolFont(m_state.ch.font);
@@ -1142,7 +1375,7 @@ void Reader::flushRun()
     flushBytes();
     sanitize(m_runText);
     if (!m_runText.isEmpty()) {
-        m_current.runs.push_back(Run{m_runState, std::move(m_runText), -1});
+        m_current.runs.push_back(Run{m_runState, std::move(m_runText), -1, m_runListText});
     }
     m_runText = QString();
     m_runOpen = false;
@@ -1153,8 +1386,36 @@ void Reader::endParagraph()
     flushRun();
     m_current.para = m_state.para;
     m_current.end = m_state.ch;
+    numberParagraph(m_current);
     m_paragraphs.push_back(std::move(m_current));
     m_current = Paragraph{};
+}
+
+void Reader::numberParagraph(Paragraph &paragraph)
+{
+    const int list = paragraph.para.list;
+    if (list < 0) {
+        // Without a list the producer's label is all there is.
+        return;
+    }
+    const std::optional<QString> label = m_lists.next(list, paragraph.para.level);
+    if (!label && list == 0) {
+        // Some producers write \ls0 for no list at all.
+        return;
+    }
+    std::vector<Run> &runs = paragraph.runs;
+    // The label takes the look of the paragraph's text, not that of a picture font's bullet.
+    const auto text = std::find_if(runs.begin(), runs.end(),
+                                   [](const Run &run) { return !run.listText && run.picture < 0; });
+    const CharState look = text != runs.end() ? text->ch : paragraph.end;
+    // The producer's label is for readers that know no lists; a list the document does not
+    // define numbers nothing, as word processors show it.
+    runs.erase(
+        std::remove_if(runs.begin(), runs.end(), [](const Run &run) { return run.listText; }),
+        runs.end());
+    if (label && !label->isEmpty()) {
+        runs.insert(runs.begin(), Run{look, *label, -1, false});
+    }
 }
 
 void Reader::endCell()
@@ -1206,6 +1467,7 @@ void Reader::finish()
     // The last paragraph mark ends the last paragraph; it does not open an empty one.
     if (!m_current.runs.empty() || m_paragraphs.empty()) {
         m_current.end = m_state.ch;
+        numberParagraph(m_current);
         m_paragraphs.push_back(std::move(m_current));
         m_current = Paragraph{};
     }

@@ -64,6 +64,23 @@ Table makeTable()
     add(t, "field fldrslt", Word::Group);
     add(t, "listtext pntext", Word::ListText);
     add(t, "chftn", Word::FootnoteNumber);
+    add(t, "listtable", Word::ListTable);
+    add(t, "listoverridetable", Word::ListOverrideTable);
+    add(t, "list", Word::List);
+    add(t, "listoverride", Word::ListOverride);
+    add(t, "listlevel", Word::ListLevel);
+    add(t, "lfolevel", Word::ListOverrideLevel);
+    add(t, "leveltext", Word::LevelText);
+    add(t, "levelnumbers", Word::LevelNumbers);
+    add(t, "listid", Word::ListId);
+    add(t, "levelnfc levelnfcn", Word::LevelProperty, of(LevelProperty::Style));
+    add(t, "levelstartat", Word::LevelProperty, of(LevelProperty::StartAt));
+    add(t, "levelfollow", Word::LevelProperty, of(LevelProperty::Follow));
+    add(t, "levelnorestart", Word::LevelProperty, of(LevelProperty::NoRestart));
+    add(t, "listoverridestartat", Word::LevelProperty, of(LevelProperty::OverrideStartAt));
+    add(t, "listoverrideformat", Word::LevelProperty, of(LevelProperty::OverrideFormat));
+    add(t, "ls", Word::ListNumber);
+    add(t, "ilvl", Word::ListLevelNumber);
 
     add(t, "plain", Word::Plain);
     add(t, "b", Word::Toggle, of(Toggle::Bold));
@@ -149,7 +166,7 @@ Table makeTable()
     // Footnotes, field instructions, styles, lists, document information, embedded object data
     // and the like are not document text.
     add(t,
-        "stylesheet info footnote listtable listoverridetable revtbl rsidtbl xmlnstbl filetbl "
+        "stylesheet info footnote revtbl rsidtbl xmlnstbl filetbl "
         "pgdsctbl pgdsc themedata colorschememapping datastore latentstyles mmathPr mmath "
         "objdata objclass objname oleclsid template generator txe xe tc fldinst fldtype "
         "formfield datafield ffname bkmkstart bkmkend annotation atnid atnauthor atnref atndate "
@@ -157,7 +174,7 @@ Table makeTable()
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "
         "printim buptim fchars lchars pgptbl protusertbl wgrffmtfilter ftnsep ftnsepc ftncn "
         "aftnsep aftnsepc aftncn background falt panose fname picprop blipuid "
-        "passwordhash htmltag mhtmltag list",
+        "passwordhash htmltag mhtmltag",
         Word::SkipDestination);
     return t;
 }

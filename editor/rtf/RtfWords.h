@@ -66,6 +66,28 @@ enum class Word : std::uint8_t {
     UnicodeSkip,
     PictureKind, // value: PictureLabel
     PictureSize, // value: PictureSize
+    // The list table and the paragraphs that name its lists.
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListOverride,
+    ListLevel,
+    ListOverrideLevel, // \lfolevel
+    LevelText,
+    LevelNumbers,
+    ListId,
+    LevelProperty,   // value: LevelProperty
+    ListNumber,      // \ls
+    ListLevelNumber, // \ilvl
+};
+
+enum class LevelProperty : std::uint8_t {
+    Style,     // \levelnfc
+    StartAt,   // \levelstartat
+    Follow,    // \levelfollow
+    NoRestart, // \levelnorestart
+    OverrideStartAt,
+    OverrideFormat,
 };
 
 enum class Toggle : std::uint8_t { Bold, Italic, Underline, Strike, Hidden };

@@ -302,10 +302,9 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 }
 
 // The least share of files whose text must match the office suite's: what the reader reaches
-// now, to be raised as it learns more. Most files that differ number their lists from the list
-// table, where the editor shows the list text the producer wrote, or differ where the office
-// suite shows hidden text, private-use characters for the Symbol font, or headers not at all.
-constexpr double kLeastTextShare = 0.86;
+// now, to be raised as it learns more. Most files that differ do where the office suite shows
+// hidden text, private-use characters for the Symbol font, or headers not at all.
+constexpr double kLeastTextShare = 0.889;
 
 TEST(RtfCorpus, TextMatchesTheOfficeSuite)
 {

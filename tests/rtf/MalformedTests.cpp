@@ -109,6 +109,34 @@ const MalformedCase kCases[] = {
      fixture("{\\rtf1 \\trowd\\clvmgf\\cellx1000\\intbl a\\cell\\row"
              + repeated("\\trowd\\clvmrg\\cellx1000\\intbl\\cell\\row", 100000) + "текст}"),
      QStringLiteral("текст")},
+    // List tables that would number without end or refer to what is not there.
+    {"HugeListNumbersAndLevels",
+     fixture("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc3\\levelstartat2147483647"
+             "{\\leveltext \\'ff\\'00\\'08\\'07;}{\\levelnumbers \\'01\\'02\\'03\\'ff\\'00;}}"
+             "\\listid-2147483648}}{\\*\\listoverridetable{\\listoverride\\listid-2147483648"
+             "\\ls2147483647}}\\pard\\ls2147483647\\ilvl2147483647 а\\par\\ls2147483647\\ilvl-9 "
+             "б\\par\\ls-1 текст}"),
+     QStringLiteral("текст")},
+    {"ListTablesInsideListTables",
+     fixture("{\\rtf1{\\*\\listtable{\\list{\\*\\listtable{\\list\\listid1}}{\\listlevel"
+             "{\\listlevel{\\list\\listid1}{\\leveltext{\\leveltext \\'01\\'00;}}}}\\listid1}}"
+             "{\\*\\listoverridetable{\\listoverride\\listid1{\\listoverride\\listid1\\ls1}"
+             "{\\lfolevel{\\lfolevel\\listoverrideformat{\\listlevel\\listoverridestartat}}}\\ls1}}"
+             "\\pard\\ls1 текст}"),
+     QStringLiteral("текст")},
+    {"TwentyThousandOverridesAndParagraphs",
+     fixture("{\\rtf1{\\*\\listtable{\\list"
+             + repeated("{\\listlevel\\levelnfc3{\\leveltext \\'12\\'00\\'01\\'02\\'03\\'04\\'05"
+                        "\\'06\\'07\\'08;}{\\levelnumbers \\'01\\'02\\'03\\'04\\'05\\'06\\'07\\'08"
+                        "\\'09;}}",
+                        20)
+             + "\\listid1}}{\\*\\listoverridetable"
+             + repeated("{\\listoverride\\listid1\\listoverridecount9"
+                            + repeated("{\\lfolevel\\listoverridestartat\\levelstartat5}", 12)
+                            + "\\ls1}",
+                        20000)
+             + "}" + repeated("\\pard\\ls1\\ilvl8 а\\par", 20000) + "текст}"),
+     QStringLiteral("текст")},
     {"OneWideRowAndManyNarrowOnes",
      fixture("{\\rtf1 \\trowd\\intbl " + repeated("\\cell", 1000) + "\\row"
              + repeated("\\trowd\\intbl a\\cell\\row", 20000) + "текст}"),
