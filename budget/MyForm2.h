@@ -103,6 +103,13 @@ protected:
 
 private:
     void InitializeComponent();
+    void buildMenus();
+    void buildContextMenu();
+    void buildControls();
+    void buildGrid();
+    void buildKeyboardPaths();
+    void buildCommands();
+    void wire();
 
     toolkit::Services &m_services;
 

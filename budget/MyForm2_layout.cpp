@@ -18,6 +18,7 @@
 #include "toolkit/Guard.h"
 #include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
+#include "toolkit/MenuTable.h"
 #include "toolkit/Services.h"
 #include "toolkit/WholeText.h"
 
@@ -49,6 +50,20 @@ const QString popupButtonStyle = u"QPushButton { background: LightSkyBlue; color
                                  "#7a9bb0; } QPushButton:hover { border: 1px solid black; } "
                                  "QPushButton:pressed { background: #a9d4ee; }"_s;
 
+// The window's font, which the grid's cells and row headers take too.
+QFont windowFont()
+{
+    return makeFont(u"Times New Roman"_s, 11.89565, true);
+}
+
+// A control at its design place, named after its field.
+void place(const MyForm2 &window, QWidget *widget, const char *name, int x, int y, int width,
+           int height)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(window.scaled(x, y, width, height));
+}
+
 } // namespace
 
 void MyForm2::InitializeComponent()
@@ -57,15 +72,26 @@ void MyForm2::InitializeComponent()
     setWindowTitle(u"Таблица \"Бюджет\""_s);
     setWindowIcon(resources::budgetIcon());
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    const QFont windowFont = makeFont(u"Times New Roman"_s, 11.89565, true);
-    setFont(windowFont);
+    setFont(windowFont());
     setDesignCell(QSize(12, 23));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(u"LightBlue"_s));
     setPalette(palette);
     setAutoFillBackground(true);
 
-    // Menus.
+    buildMenus();
+    buildContextMenu();
+    buildControls();
+    buildGrid();
+    buildKeyboardPaths();
+    resize(scaled(QSize(1468, 779)));
+    setFixedSize(size());
+    buildCommands();
+    wire();
+}
+
+void MyForm2::buildMenus()
+{
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(u"menuStrip1"_s);
     // The top-level items are bold; the items below them keep the strip's own font.
@@ -76,117 +102,157 @@ void MyForm2::InitializeComponent()
                               "QMenuBar::item { background: transparent; color: black; }"
                               "QMenuBar::item:selected { background: #b8f0f0; }"_s);
     setMenuBar(menuStrip1);
-    const auto addMenu = [&](QMenu *&menu, const char *name, const QString &caption) {
-        menu = menuStrip1->addMenu(caption);
-        menu->setObjectName(QString::fromUtf8(name));
-        menu->menuAction()->setObjectName(QString::fromUtf8(name));
-        menu->setFont(stripFont);
-    };
-    const auto addItem = [](QMenu *menu, QAction *&item, const char *name, const QString &caption) {
-        item = menu->addAction(caption);
-        item->setObjectName(QString::fromUtf8(name));
-    };
 
-    addMenu(файлToolStripMenuItem, "файлToolStripMenuItem", u"Файл"_s);
-    addItem(файлToolStripMenuItem, вернутьсяВМенюToolStripMenuItem,
-            "вернутьсяВМенюToolStripMenuItem", u"Возврат в основное меню"_s);
-    addItem(файлToolStripMenuItem, открытьToolStripMenuItem, "открытьToolStripMenuItem",
-            u"Открыть"_s);
-    addItem(файлToolStripMenuItem, сохранитьToolStripMenuItem, "сохранитьToolStripMenuItem",
-            u"Сохранить"_s);
-    addItem(файлToolStripMenuItem, закрытьПрограммуToolStripMenuItem,
-            "закрытьПрограммуToolStripMenuItem", u"Закрыть"_s);
-    addItem(файлToolStripMenuItem, печатьЭкраннойЧастиТаблицыToolStripMenuItem,
-            "печатьЭкраннойЧастиТаблицыToolStripMenuItem", u"Печать таблицы"_s);
+    using Window = MyForm2;
+    toolkit::addMenuEntries<Window>(
+        menuStrip1, this, m_services.dialogs,
+        {
+            {.text = u"Файл"_s,
+             .name = u"файлToolStripMenuItem"_s,
+             .menuFont = stripFont,
+             .menu = &файлToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Возврат в основное меню"_s, u"вернутьсяВМенюToolStripMenuItem"_s,
+                      &вернутьсяВМенюToolStripMenuItem,
+                      &Window::вернутьсяВМенюToolStripMenuItem_Click},
+                     {u"Открыть"_s, u"открытьToolStripMenuItem"_s, &открытьToolStripMenuItem,
+                      &Window::открытьToolStripMenuItem_Click},
+                     {u"Сохранить"_s, u"сохранитьToolStripMenuItem"_s, &сохранитьToolStripMenuItem,
+                      &Window::сохранитьToolStripMenuItem_Click},
+                     {u"Закрыть"_s, u"закрытьПрограммуToolStripMenuItem"_s,
+                      &закрытьПрограммуToolStripMenuItem,
+                      &Window::закрытьПрограммуToolStripMenuItem_Click},
+                     {u"Печать таблицы"_s, u"печатьЭкраннойЧастиТаблицыToolStripMenuItem"_s,
+                      &печатьЭкраннойЧастиТаблицыToolStripMenuItem,
+                      &Window::печатьЭкраннойЧастиТаблицыToolStripMenuItem_Click},
+                 }},
+            {.text = u"Редактировать"_s,
+             .name = u"редактироватьToolStripMenuItem"_s,
+             .menuFont = stripFont,
+             .menu = &редактироватьToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Копировать данные из  ячейки"_s, u"копироватьЯчейкуToolStripMenuItem"_s,
+                      &копироватьЯчейкуToolStripMenuItem,
+                      &Window::копироватьЯчейкуToolStripMenuItem_Click},
+                     {u"Вставить данные из скопированной  ячейки"_s,
+                      u"вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem"_s,
+                      &вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem,
+                      &Window::вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem_Click},
+                     {u"Копировать ряд"_s, u"копироватьToolStripMenuItem"_s,
+                      &копироватьToolStripMenuItem, &Window::копироватьToolStripMenuItem_Click},
+                     {u"Вставить скопированный ряд в таблицу"_s, u"вставитьToolStripMenuItem"_s,
+                      &вставитьToolStripMenuItem, &Window::вставитьToolStripMenuItem_Click},
+                     {u"Добавить ряд"_s, u"добавитьРядToolStripMenuItem"_s,
+                      &добавитьРядToolStripMenuItem, &Window::добавитьРядToolStripMenuItem_Click},
+                     {u"Скрыть ряд"_s, u"скрытьРядToolStripMenuItem"_s, &скрытьРядToolStripMenuItem,
+                      &Window::скрытьРядToolStripMenuItem_Click},
+                     {u"Показать всю таблицу"_s, u"показатьВсюТаблицуToolStripMenuItem"_s,
+                      &показатьВсюТаблицуToolStripMenuItem,
+                      &Window::показатьВсюТаблицуToolStripMenuItem_Click},
+                 }},
+            {.text = u"Действия с таблицей"_s,
+             .name = u"действияСТаблицейToolStripMenuItem"_s,
+             .menuFont = stripFont,
+             .menu = &действияСТаблицейToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Шрифт"_s, u"шрифтToolStripMenuItem"_s, &шрифтToolStripMenuItem,
+                      &Window::шрифтToolStripMenuItem_Click},
+                     {u"Выделить ячейку"_s, u"выделитьЯчейкуToolStripMenuItem"_s,
+                      &выделитьЯчейкуToolStripMenuItem,
+                      &Window::выделитьЯчейкуToolStripMenuItem_Click},
+                     {u"Отмена выделения ячейки"_s, u"toolStripMenuItem2"_s, &toolStripMenuItem2,
+                      &Window::toolStripMenuItem2_Click},
+                     {u"Предварительный просмотр таблицы"_s,
+                      u"предварительныйПросмотрТаблицыToolStripMenuItem"_s,
+                      &предварительныйПросмотрТаблицыToolStripMenuItem,
+                      &Window::предварительныйПросмотрТаблицыToolStripMenuItem_Click},
+                     {u" "_s, u"toolStripMenuItem4"_s, &toolStripMenuItem4},
+                     {u" "_s, u"toolStripMenuItem3"_s, &toolStripMenuItem3},
+                     {.text = u"Необратимые изменения таблицы"_s,
+                      .name = u"необратимыеИзмененияТаблицыToolStripMenuItem"_s,
+                      .colours = toolkit::EntryColours{QColor(u"LightGray"_s),
+                                                       QColor(u"Firebrick"_s)},
+                      .menu = &необратимыеИзмененияТаблицыToolStripMenuItem,
+                      .submenu =
+                          {
+                              {u"Очистить один ряд"_s, u"очиститьОдинРядToolStripMenuItem1"_s,
+                               &очиститьОдинРядToolStripMenuItem1,
+                               &Window::очиститьОдинРядToolStripMenuItem1_Click},
+                              {u"Удалить ряд"_s, u"удалитьРядToolStripMenuItem"_s,
+                               &удалитьРядToolStripMenuItem,
+                               &Window::удалитьРядToolStripMenuItem_Click},
+                              {u"Очистить ВСЮ таблицу"_s, u"очиститьВСЮТаблицуToolStripMenuItem"_s,
+                               &очиститьВСЮТаблицуToolStripMenuItem,
+                               &Window::очиститьВСЮТаблицуToolStripMenuItem_Click},
+                          }},
+                 }},
+            {.text = u"Дополнительно"_s,
+             .name = u"оПрограммеToolStripMenuItem"_s,
+             .menuFont = stripFont,
+             .menu = &оПрограммеToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Краткое описание возможностей программы"_s, u"помощьToolStripMenuItem"_s,
+                      &помощьToolStripMenuItem, &Window::помощьToolStripMenuItem_Click},
+                     {u"О программе"_s, u"оПрограммеToolStripMenuItem1"_s,
+                      &оПрограммеToolStripMenuItem1, &Window::оПрограммеToolStripMenuItem1_Click},
+                 }},
+        });
+}
 
-    addMenu(редактироватьToolStripMenuItem, "редактироватьToolStripMenuItem", u"Редактировать"_s);
-    addItem(редактироватьToolStripMenuItem, копироватьЯчейкуToolStripMenuItem,
-            "копироватьЯчейкуToolStripMenuItem", u"Копировать данные из  ячейки"_s);
-    addItem(редактироватьToolStripMenuItem, вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem,
-            "вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem",
-            u"Вставить данные из скопированной  ячейки"_s);
-    addItem(редактироватьToolStripMenuItem, копироватьToolStripMenuItem,
-            "копироватьToolStripMenuItem", u"Копировать ряд"_s);
-    addItem(редактироватьToolStripMenuItem, вставитьToolStripMenuItem, "вставитьToolStripMenuItem",
-            u"Вставить скопированный ряд в таблицу"_s);
-    addItem(редактироватьToolStripMenuItem, добавитьРядToolStripMenuItem,
-            "добавитьРядToolStripMenuItem", u"Добавить ряд"_s);
-    addItem(редактироватьToolStripMenuItem, скрытьРядToolStripMenuItem,
-            "скрытьРядToolStripMenuItem", u"Скрыть ряд"_s);
-    addItem(редактироватьToolStripMenuItem, показатьВсюТаблицуToolStripMenuItem,
-            "показатьВсюТаблицуToolStripMenuItem", u"Показать всю таблицу"_s);
-
-    addMenu(действияСТаблицейToolStripMenuItem, "действияСТаблицейToolStripMenuItem",
-            u"Действия с таблицей"_s);
-    addItem(действияСТаблицейToolStripMenuItem, шрифтToolStripMenuItem, "шрифтToolStripMenuItem",
-            u"Шрифт"_s);
-    addItem(действияСТаблицейToolStripMenuItem, выделитьЯчейкуToolStripMenuItem,
-            "выделитьЯчейкуToolStripMenuItem", u"Выделить ячейку"_s);
-    addItem(действияСТаблицейToolStripMenuItem, toolStripMenuItem2, "toolStripMenuItem2",
-            u"Отмена выделения ячейки"_s);
-    addItem(действияСТаблицейToolStripMenuItem, предварительныйПросмотрТаблицыToolStripMenuItem,
-            "предварительныйПросмотрТаблицыToolStripMenuItem",
-            u"Предварительный просмотр таблицы"_s);
-    addItem(действияСТаблицейToolStripMenuItem, toolStripMenuItem4, "toolStripMenuItem4", u" "_s);
-    addItem(действияСТаблицейToolStripMenuItem, toolStripMenuItem3, "toolStripMenuItem3", u" "_s);
-    необратимыеИзмененияТаблицыToolStripMenuItem
-        = действияСТаблицейToolStripMenuItem->addMenu(u"Необратимые изменения таблицы"_s);
-    необратимыеИзмененияТаблицыToolStripMenuItem->setObjectName(
-        u"необратимыеИзмененияТаблицыToolStripMenuItem"_s);
-    необратимыеИзмененияТаблицыToolStripMenuItem->menuAction()->setObjectName(
-        u"необратимыеИзмененияТаблицыToolStripMenuItem"_s);
-    toolkit::setMenuItemColours(действияСТаблицейToolStripMenuItem,
-                                необратимыеИзмененияТаблицыToolStripMenuItem->menuAction(),
-                                QColor(u"LightGray"_s), QColor(u"Firebrick"_s));
-    addItem(необратимыеИзмененияТаблицыToolStripMenuItem, очиститьОдинРядToolStripMenuItem1,
-            "очиститьОдинРядToolStripMenuItem1", u"Очистить один ряд"_s);
-    addItem(необратимыеИзмененияТаблицыToolStripMenuItem, удалитьРядToolStripMenuItem,
-            "удалитьРядToolStripMenuItem", u"Удалить ряд"_s);
-    addItem(необратимыеИзмененияТаблицыToolStripMenuItem, очиститьВСЮТаблицуToolStripMenuItem,
-            "очиститьВСЮТаблицуToolStripMenuItem", u"Очистить ВСЮ таблицу"_s);
-
-    addMenu(оПрограммеToolStripMenuItem, "оПрограммеToolStripMenuItem", u"Дополнительно"_s);
-    addItem(оПрограммеToolStripMenuItem, помощьToolStripMenuItem, "помощьToolStripMenuItem",
-            u"Краткое описание возможностей программы"_s);
-    addItem(оПрограммеToolStripMenuItem, оПрограммеToolStripMenuItem1,
-            "оПрограммеToolStripMenuItem1", u"О программе"_s);
-
+void MyForm2::buildContextMenu()
+{
     contextMenuStrip1 = new QMenu(this);
     contextMenuStrip1->setObjectName(u"contextMenuStrip1"_s);
-    addItem(contextMenuStrip1, копироватьЯчейкуToolStripMenuItem1,
-            "копироватьЯчейкуToolStripMenuItem1", u"Копировать данные из  ячейки"_s);
-    addItem(contextMenuStrip1, вставитьИзСкопированнойЯчейкиToolStripMenuItem,
-            "вставитьИзСкопированнойЯчейкиToolStripMenuItem",
-            u"Вставить данные из скопированной ячейки"_s);
-    addItem(contextMenuStrip1, копироватьРядToolStripMenuItem, "копироватьРядToolStripMenuItem",
-            u"Копировать ряд"_s);
-    копироватьРядToolStripMenuItem->setFont(makeFont(u"Segoe UI"_s, 11.26957));
-    addItem(contextMenuStrip1, вставитьСкопированныйРядВТаблицуToolStripMenuItem,
-            "вставитьСкопированныйРядВТаблицуToolStripMenuItem",
-            u"Вставить скопированный ряд в таблицу"_s);
-    addItem(contextMenuStrip1, скрытьРядToolStripMenuItem1, "скрытьРядToolStripMenuItem1",
-            u"Скрыть ряд"_s);
-    addItem(contextMenuStrip1, показатьВсюТаблицуToolStripMenuItem1,
-            "показатьВсюТаблицуToolStripMenuItem1", u"Показать всю таблицу"_s);
-    addItem(contextMenuStrip1, шрифтToolStripMenuItem1, "шрифтToolStripMenuItem1", u"Шрифт"_s);
-    addItem(contextMenuStrip1, выделитьЯчейкуToolStripMenuItem1, "выделитьЯчейкуToolStripMenuItem1",
-            u"Выделить ячейку"_s);
-    addItem(contextMenuStrip1, отменаВыделенияЯчейкиToolStripMenuItem,
-            "отменаВыделенияЯчейкиToolStripMenuItem", u"Отмена выделения ячейки"_s);
+    using Window = MyForm2;
+    toolkit::addMenuEntries<Window>(
+        contextMenuStrip1, this, m_services.dialogs,
+        {
+            {u"Копировать данные из  ячейки"_s, u"копироватьЯчейкуToolStripMenuItem1"_s,
+             &копироватьЯчейкуToolStripMenuItem1,
+             &Window::копироватьЯчейкуToolStripMenuItem1_Click},
+            {u"Вставить данные из скопированной ячейки"_s,
+             u"вставитьИзСкопированнойЯчейкиToolStripMenuItem"_s,
+             &вставитьИзСкопированнойЯчейкиToolStripMenuItem,
+             &Window::вставитьИзСкопированнойЯчейкиToolStripMenuItem_Click},
+            {.text = u"Копировать ряд"_s,
+             .name = u"копироватьРядToolStripMenuItem"_s,
+             .item = &копироватьРядToolStripMenuItem,
+             .handler = &Window::копироватьРядToolStripMenuItem_Click,
+             .font = makeFont(u"Segoe UI"_s, 11.26957)},
+            {u"Вставить скопированный ряд в таблицу"_s,
+             u"вставитьСкопированныйРядВТаблицуToolStripMenuItem"_s,
+             &вставитьСкопированныйРядВТаблицуToolStripMenuItem,
+             &Window::вставитьСкопированныйРядВТаблицуToolStripMenuItem_Click},
+            {u"Скрыть ряд"_s, u"скрытьРядToolStripMenuItem1"_s, &скрытьРядToolStripMenuItem1,
+             &Window::скрытьРядToolStripMenuItem1_Click},
+            {u"Показать всю таблицу"_s, u"показатьВсюТаблицуToolStripMenuItem1"_s,
+             &показатьВсюТаблицуToolStripMenuItem1,
+             &Window::показатьВсюТаблицуToolStripMenuItem1_Click},
+            {u"Шрифт"_s, u"шрифтToolStripMenuItem1"_s, &шрифтToolStripMenuItem1,
+             &Window::шрифтToolStripMenuItem1_Click},
+            {u"Выделить ячейку"_s, u"выделитьЯчейкуToolStripMenuItem1"_s,
+             &выделитьЯчейкуToolStripMenuItem1, &Window::выделитьЯчейкуToolStripMenuItem1_Click},
+            {u"Отмена выделения ячейки"_s, u"отменаВыделенияЯчейкиToolStripMenuItem"_s,
+             &отменаВыделенияЯчейкиToolStripMenuItem,
+             &Window::отменаВыделенияЯчейкиToolStripMenuItem_Click},
+        });
+}
 
+void MyForm2::buildControls()
+{
     // Positions are design client coordinates, the menu strip's included: the date button and
     // picker lie over the menu strip's right end. So the controls are the window's own children
     // and the central widget is only the background.
     auto *client = new QWidget(this);
     client->setObjectName(u"clientArea"_s);
     setCentralWidget(client);
-    const auto place = [&](QWidget *widget, const char *name, int x, int y, int width, int height) {
-        widget->setObjectName(QString::fromUtf8(name));
-        widget->setGeometry(scaled(x, y, width, height));
-    };
 
     button4 = new QPushButton(u"Дата:"_s, this);
-    place(button4, "button4", 1047, 5, 75, 29);
+    place(*this, button4, "button4", 1047, 5, 75, 29);
     button4->setStyleSheet(popupButtonStyle);
 
     statusStrip1 = new QStatusBar(this);
@@ -196,12 +262,12 @@ void MyForm2::InitializeComponent()
     setStatusBar(statusStrip1);
 
     button2 = new QPushButton(u"Итоговая сумма:"_s, this);
-    place(button2, "button2", 12, 54, 201, 37);
+    place(*this, button2, "button2", 12, 54, 201, 37);
     button2->setStyleSheet(u"QPushButton { background: MediumBlue; color: PapayaWhip; "
                            "border: 1px solid navy; padding: 2px; }"_s);
 
     textBox4 = new QPlainTextEdit(this);
-    place(textBox4, "textBox4", 880, 2, 140, 35);
+    place(*this, textBox4, "textBox4", 880, 2, 140, 35);
     textBox4->setFont(makeFont(u"Times New Roman"_s, 16.27826, true));
     textBox4->setVisible(false);
     textBox4->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -210,88 +276,122 @@ void MyForm2::InitializeComponent()
 
     dateTimePicker1
         = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Short, this);
-    place(dateTimePicker1, "dateTimePicker1", 1128, 5, 209, 30);
+    place(*this, dateTimePicker1, "dateTimePicker1", 1128, 5, 209, 30);
 
     button1 = new QPushButton(u"Найти:"_s, this);
-    place(button1, "button1", 1199, 41, 96, 33);
+    place(*this, button1, "button1", 1199, 41, 96, 33);
     button1->setStyleSheet(popupButtonStyle);
 
     textBox12 = new QLineEdit(this);
-    place(textBox12, "textBox12", 1165, 80, 151, 30);
+    place(*this, textBox12, "textBox12", 1165, 80, 151, 30);
 
     button3 = new QPushButton(u"Новый расчёт"_s, this);
-    place(button3, "button3", 1006, 45, 144, 54);
+    place(*this, button3, "button3", 1006, 45, 144, 54);
     button3->setStyleSheet(popupButtonStyle);
 
     textBox3 = new QLineEdit(this);
-    place(textBox3, "textBox3", 829, 56, 161, 33);
+    place(*this, textBox3, "textBox3", 829, 56, 161, 33);
     textBox3->setFont(makeFont(u"Microsoft Sans Serif"_s, 13.77391, true));
     textBox3->setStyleSheet(u"QLineEdit { color: DarkBlue; background: white; }"_s);
     textBox3->setCursor(Qt::ArrowCursor);
     toolkit::typeDecimalSeparatorOnKeypad(textBox3); // the limit is a number typed by hand
 
     label2 = new QLabel(u"Лимит средств:"_s, this);
-    place(label2, "label2", 671, 63, 152, 23);
+    place(*this, label2, "label2", 671, 63, 152, 23);
     label2->setAlignment(Qt::AlignCenter);
     label2->setStyleSheet(u"QLabel { background: white; color: black; }"_s);
     label2->adjustSize();
 
     textBox2 = new QLineEdit(this);
-    place(textBox2, "textBox2", 491, 56, 159, 34);
+    place(*this, textBox2, "textBox2", 491, 56, 159, 34);
     textBox2->setFont(makeFont(u"Times New Roman"_s, 13.77391, true));
     textBox2->setStyleSheet(u"QLineEdit { color: DarkRed; background: white; }"_s);
 
     label3 = new QLabel(u"Баланс:"_s, this);
-    place(label3, "label3", 403, 61, 82, 23);
+    place(*this, label3, "label3", 403, 61, 82, 23);
     label3->setStyleSheet(u"QLabel { background: white; color: black; }"_s);
     label3->adjustSize();
 
     textBox1 = new QLineEdit(this);
-    place(textBox1, "textBox1", 219, 54, 160, 38);
+    place(*this, textBox1, "textBox1", 219, 54, 160, 38);
     textBox1->setFont(makeFont(u"Microsoft Sans Serif"_s, 16.27826, true, true));
     // The value fields take a smaller font for a value longer than they were drawn for.
     for (QLineEdit *value : {textBox1, textBox2, textBox3}) {
         toolkit::keepTextWhole(value);
     }
+}
 
-    // The grid.
+void MyForm2::buildGrid()
+{
     dataGridView1 = new toolkit::Grid(this);
-    place(dataGridView1, "dataGridView1", 12, 116, 1444, 638);
+    place(*this, dataGridView1, "dataGridView1", 12, 116, 1444, 638);
     dataGridView1->setBackgroundColor(Qt::white);
     dataGridView1->setGridColor(QColor(u"IndianRed"_s));
     const Qt::Alignment middleLeft = Qt::AlignLeft | Qt::AlignVCenter;
-    dataGridView1->setDefaultCellStyle({systemColor(QPalette::Base), systemColor(QPalette::Text),
-                                        windowFont, systemColor(QPalette::Highlight),
-                                        systemColor(QPalette::HighlightedText), middleLeft, true});
+    dataGridView1->setDefaultCellStyle({.back = systemColor(QPalette::Base),
+                                        .fore = systemColor(QPalette::Text),
+                                        .font = windowFont(),
+                                        .selectionBack = systemColor(QPalette::Highlight),
+                                        .selectionFore = systemColor(QPalette::HighlightedText),
+                                        .alignment = middleLeft,
+                                        .wrap = true});
     dataGridView1->setRowHeadersDefaultCellStyle(
-        {systemColor(QPalette::Button), systemColor(QPalette::WindowText), windowFont,
-         QColor(u"MediumBlue"_s), QColor(u"Bisque"_s), middleLeft, true}); // Bisque reads on it
+        {.back = systemColor(QPalette::Button),
+         .fore = systemColor(QPalette::WindowText),
+         .font = windowFont(),
+         .selectionBack = QColor(u"MediumBlue"_s),
+         .selectionFore = QColor(u"Bisque"_s), // reads on it
+         .alignment = middleLeft,
+         .wrap = true});
     // The rows' Black text goes with the light window colour it was drawn for.
-    dataGridView1->setRowsDefaultCellStyle(
-        {Qt::white, Qt::black, {}, QColor(192, 255, 255), Qt::black, middleLeft, true});
-    dataGridView1->setAlternatingRowsDefaultCellStyle(
-        {QColor(u"OldLace"_s), {}, {}, {}, {}, {}, true});
+    dataGridView1->setRowsDefaultCellStyle({.back = Qt::white,
+                                            .fore = Qt::black,
+                                            .selectionBack = QColor(192, 255, 255),
+                                            .selectionFore = Qt::black,
+                                            .alignment = middleLeft,
+                                            .wrap = true});
+    dataGridView1->setAlternatingRowsDefaultCellStyle({.back = QColor(u"OldLace"_s), .wrap = true});
     dataGridView1->setColumnHeadersHeight(sy(30));
     dataGridView1->setRowHeadersWidth(0);
     dataGridView1->setAutoRowHeights(true);
-    // Name, header, width, minimum width, header tool tip, own layer, divider, sized to its
-    // cells (header included, never below the minimum width).
-    const toolkit::CellStyle itemColumn{{}, {}, {}, {}, {}, middleLeft, {}};
+    // A divider is an extra grid line at the column's right edge; a column sized to its cells
+    // takes its widest cell or header, never below its minimum width.
     const toolkit::GridColumn columns[] = {
-        {u"Column1"_s, u"Дата"_s, sx(130), sx(6), {}, {}, 2, false},
-        {u"Column2"_s, u"Наименование затрат"_s, sx(320), sx(320), {}, itemColumn, 2, true},
-        {u"Column3"_s,
-         u"Цена за единицу"_s,
-         sx(170),
-         sx(110),
-         u"Цена за единицу товара"_s,
-         {},
-         1,
-         true},
-        {u"Column4"_s, u"Количество шт/кг/л"_s, sx(199), sx(150), {}, {}, 1, true},
-        {u"Column5"_s, u"Сумма"_s, sx(150), sx(150), {}, {}, 0, true},
-        {u"Column6"_s, u"Примечания"_s, sx(250), sx(6), {}, {}, 0, false},
-        {u"Column7"_s, u"Лимит средств"_s, sx(180), sx(130), {}, {}, 0, false},
+        {.name = u"Column1"_s,
+         .header = u"Дата"_s,
+         .width = sx(130),
+         .minimumWidth = sx(6),
+         .dividerWidth = 2},
+        {.name = u"Column2"_s,
+         .header = u"Наименование затрат"_s,
+         .width = sx(320),
+         .minimumWidth = sx(320),
+         .style = {.alignment = middleLeft},
+         .dividerWidth = 2,
+         .sizeToCells = true},
+        {.name = u"Column3"_s,
+         .header = u"Цена за единицу"_s,
+         .width = sx(170),
+         .minimumWidth = sx(110),
+         .headerToolTip = u"Цена за единицу товара"_s,
+         .dividerWidth = 1,
+         .sizeToCells = true},
+        {.name = u"Column4"_s,
+         .header = u"Количество шт/кг/л"_s,
+         .width = sx(199),
+         .minimumWidth = sx(150),
+         .dividerWidth = 1,
+         .sizeToCells = true},
+        {.name = u"Column5"_s,
+         .header = u"Сумма"_s,
+         .width = sx(150),
+         .minimumWidth = sx(150),
+         .sizeToCells = true},
+        {.name = u"Column6"_s, .header = u"Примечания"_s, .width = sx(250), .minimumWidth = sx(6)},
+        {.name = u"Column7"_s,
+         .header = u"Лимит средств"_s,
+         .width = sx(180),
+         .minimumWidth = sx(130)},
     };
     for (const toolkit::GridColumn &column : columns) {
         dataGridView1->appendColumn(column);
@@ -307,7 +407,10 @@ void MyForm2::InitializeComponent()
     dataGridView1->onRowPostPaint = [this](int row) {
         dataGridView1_RowPostPaint(row);
     };
+}
 
+void MyForm2::buildKeyboardPaths()
+{
     // Stacking: the first control of the list lies on top.
     QWidget *const stacking[]
         = {menuStrip1, dataGridView1, textBox1, label3,          textBox2, label2,  textBox3,
@@ -340,11 +443,10 @@ void MyForm2::InitializeComponent()
     for (const auto &[widget, name] : accessibleNames) {
         widget->setAccessibleName(name);
     }
+}
 
-    resize(scaled(QSize(1468, 779)));
-    setFixedSize(size());
-
-    // Components.
+void MyForm2::buildCommands()
+{
     printDocument1.documentName = windowTitle();
     printDocument1.printPage = [this](toolkit::PageSurface &e) {
         return printDocument1_PrintPage(e);
@@ -383,51 +485,11 @@ void MyForm2::InitializeComponent()
     m_budget = std::make_unique<budget::BudgetCommands>(*dataGridView1, textBox1, textBox2,
                                                         textBox3, m_services.dialogs);
     m_keyPreview = new tables::KeyPreview(this, [this](QKeyEvent &e) { MyForm2_KeyDown(e); });
+}
 
-    // Wiring.
-    toolkit::Dialogs &dialogs = m_services.dialogs;
-    const std::pair<QAction *, void (MyForm2::*)()> items[] = {
-        {вернутьсяВМенюToolStripMenuItem, &MyForm2::вернутьсяВМенюToolStripMenuItem_Click},
-        {открытьToolStripMenuItem, &MyForm2::открытьToolStripMenuItem_Click},
-        {сохранитьToolStripMenuItem, &MyForm2::сохранитьToolStripMenuItem_Click},
-        {закрытьПрограммуToolStripMenuItem, &MyForm2::закрытьПрограммуToolStripMenuItem_Click},
-        {печатьЭкраннойЧастиТаблицыToolStripMenuItem,
-         &MyForm2::печатьЭкраннойЧастиТаблицыToolStripMenuItem_Click},
-        {копироватьЯчейкуToolStripMenuItem, &MyForm2::копироватьЯчейкуToolStripMenuItem_Click},
-        {вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem,
-         &MyForm2::вставитьДанныеИзСкопированнойЯчейкиToolStripMenuItem_Click},
-        {копироватьToolStripMenuItem, &MyForm2::копироватьToolStripMenuItem_Click},
-        {вставитьToolStripMenuItem, &MyForm2::вставитьToolStripMenuItem_Click},
-        {добавитьРядToolStripMenuItem, &MyForm2::добавитьРядToolStripMenuItem_Click},
-        {скрытьРядToolStripMenuItem, &MyForm2::скрытьРядToolStripMenuItem_Click},
-        {показатьВсюТаблицуToolStripMenuItem, &MyForm2::показатьВсюТаблицуToolStripMenuItem_Click},
-        {шрифтToolStripMenuItem, &MyForm2::шрифтToolStripMenuItem_Click},
-        {выделитьЯчейкуToolStripMenuItem, &MyForm2::выделитьЯчейкуToolStripMenuItem_Click},
-        {toolStripMenuItem2, &MyForm2::toolStripMenuItem2_Click},
-        {предварительныйПросмотрТаблицыToolStripMenuItem,
-         &MyForm2::предварительныйПросмотрТаблицыToolStripMenuItem_Click},
-        {очиститьОдинРядToolStripMenuItem1, &MyForm2::очиститьОдинРядToolStripMenuItem1_Click},
-        {удалитьРядToolStripMenuItem, &MyForm2::удалитьРядToolStripMenuItem_Click},
-        {очиститьВСЮТаблицуToolStripMenuItem, &MyForm2::очиститьВСЮТаблицуToolStripMenuItem_Click},
-        {помощьToolStripMenuItem, &MyForm2::помощьToolStripMenuItem_Click},
-        {оПрограммеToolStripMenuItem1, &MyForm2::оПрограммеToolStripMenuItem1_Click},
-        {копироватьЯчейкуToolStripMenuItem1, &MyForm2::копироватьЯчейкуToolStripMenuItem1_Click},
-        {вставитьИзСкопированнойЯчейкиToolStripMenuItem,
-         &MyForm2::вставитьИзСкопированнойЯчейкиToolStripMenuItem_Click},
-        {копироватьРядToolStripMenuItem, &MyForm2::копироватьРядToolStripMenuItem_Click},
-        {вставитьСкопированныйРядВТаблицуToolStripMenuItem,
-         &MyForm2::вставитьСкопированныйРядВТаблицуToolStripMenuItem_Click},
-        {скрытьРядToolStripMenuItem1, &MyForm2::скрытьРядToolStripMenuItem1_Click},
-        {показатьВсюТаблицуToolStripMenuItem1,
-         &MyForm2::показатьВсюТаблицуToolStripMenuItem1_Click},
-        {шрифтToolStripMenuItem1, &MyForm2::шрифтToolStripMenuItem1_Click},
-        {выделитьЯчейкуToolStripMenuItem1, &MyForm2::выделитьЯчейкуToolStripMenuItem1_Click},
-        {отменаВыделенияЯчейкиToolStripMenuItem,
-         &MyForm2::отменаВыделенияЯчейкиToolStripMenuItem_Click},
-    };
-    for (auto [item, handler] : items) {
-        toolkit::onClick(item, this, dialogs, handler);
-    }
+// The menus wire their entries as they are built; here the buttons and the limit field.
+void MyForm2::wire()
+{
     const std::pair<QPushButton *, void (MyForm2::*)()> buttons[] = {
         {button1, &MyForm2::button1_Click_1},
         {button2, &MyForm2::button2_Click},
@@ -435,7 +497,7 @@ void MyForm2::InitializeComponent()
         {button4, &MyForm2::button4_Click},
     };
     for (auto [button, handler] : buttons) {
-        toolkit::onClick(button, this, dialogs, handler);
+        toolkit::onClick(button, this, m_services.dialogs, handler);
     }
     connect(textBox3, &QLineEdit::textChanged, this,
             [this] { toolkit::guarded(m_services.dialogs, [this] { textBox3_TextChanged(); }); });
