@@ -265,21 +265,37 @@ TEST_F(CalculatorTest, theSumSkipsCellsThatHoldNoNumber)
     EXPECT_EQ(registers.text(Register::Result), u"0"_s);
 }
 
-TEST_F(CalculatorTest, theFirstNumberIsTheCellSelectedFirst)
+TEST_F(CalculatorTest, theFirstNumberIsTheTopCellOfARangeOrTheFirstCellPicked)
 {
     calculator.takeFirstOperand(); // nothing selected: nothing happens
     EXPECT_EQ(registers.text(Register::Display), u""_s);
 
     grid.setValue({0, 0}, u"1"_s);
     grid.setValue({1, 0}, u"2,5"_s);
-    grid.selectCell({0, 0});
-    grid.selectCell({1, 0}, true);
-    const std::vector<toolkit::CellRef> order = grid.selectedCells();
-    ASSERT_EQ(order.size(), 2u);
-    calculator.takeFirstOperand();
-    EXPECT_EQ(registers.text(Register::First), grid.text(order.back()));
-    EXPECT_EQ(registers.text(Register::Display),
-              u"Первое число: "_s + grid.text(order.back()) + u"\n"_s);
+    grid.setValue({2, 0}, u"7"_s);
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<toolkit::CellRef, bool>> picks; // cell, extending a range
+        QString first;
+    };
+    const Case cases[] = {
+        {"a range down takes its top cell", {{{0, 0}, false}, {{1, 0}, true}}, u"1"_s},
+        {"a range up takes its top cell too", {{{2, 0}, false}, {{1, 0}, true}}, u"2,5"_s},
+        {"cells picked one by one take the first pick",
+         {{{2, 0}, false}, {{0, 0}, false}, {{1, 0}, false}},
+         u"7"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.clearSelection();
+        for (const auto &[cell, extend] : c.picks) {
+            grid.selectCell(cell, extend);
+        }
+        calculator.takeFirstOperand();
+        EXPECT_EQ(registers.text(Register::First), c.first);
+        EXPECT_EQ(registers.text(Register::Display), u"Первое число: "_s + c.first + u"\n"_s);
+    }
 }
 
 TEST_F(CalculatorTest, theSecondNumberEmptiesTheResult)
