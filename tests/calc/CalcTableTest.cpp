@@ -7,7 +7,10 @@
 
 #include "tests/calc/CalcTestWindow.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
+#include <QImage>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using toolkit::Answer;
@@ -31,6 +34,20 @@ protected:
         grid().onCellPainting(args);
         return QString(args.right == BorderStyle::None ? u"R"_s : u""_s)
             + QString(args.bottom == BorderStyle::None ? u"B"_s : u""_s);
+    }
+
+    // The grid lines a person sees at a cell's right ("R") and bottom ("B") edges.
+    QString paintedLines(const QImage &shot, CellRef cell, const QColor &line) const
+    {
+        const QRect rect
+            = grid().view()->visualRect(grid().view()->model()->index(cell.row, cell.column));
+        const QPoint right(rect.right(), rect.center().y());
+        const QPoint bottom(rect.center().x(), rect.bottom());
+        const qreal ratio = shot.devicePixelRatio();
+        const auto isLine = [&](QPoint at) {
+            return shot.pixelColor(at * ratio) == line;
+        };
+        return QString(isLine(right) ? u"R"_s : u""_s) + QString(isLine(bottom) ? u"B"_s : u""_s);
     }
 
     QByteArray fileBytes(const QString &file) const
@@ -66,15 +83,19 @@ TEST_F(CalcTableTest, theMergeItemDrawsABlockAsOneBoxWithItsWholeText)
     click("объединитToolStripMenuItem");
     EXPECT_EQ(grid().text({0, 0}), u"a b c d"_s);
     EXPECT_EQ(grid().text({0, 1}) + grid().text({1, 0}) + grid().text({1, 1}), u""_s);
-    EXPECT_EQ(dropped({0, 0}), u"RB"_s);
-    EXPECT_EQ(dropped({0, 1}), u"B"_s);
-    EXPECT_EQ(dropped({1, 0}), u"R"_s);
-    EXPECT_EQ(dropped({1, 1}), u""_s);
-    EXPECT_EQ(dropped({0, 2}), u""_s);
-    EXPECT_EQ(grid().gridColor(), QColor(u"saddlebrown"_s));
 
-    grid().update();
-    QApplication::processEvents(); // painting with the marks runs the hook without trouble
+    // As painted: the saddle-brown lines run around the block only, the cells beside it keep
+    // theirs.
+    const QColor line(u"saddlebrown"_s);
+    ASSERT_EQ(grid().gridColor(), line);
+    const QImage shot = grid().view()->viewport()->grab().toImage();
+    const std::pair<CellRef, QString> cells[] = {
+        {{0, 0}, u""_s},   {{0, 1}, u"R"_s},  {{1, 0}, u"B"_s},
+        {{1, 1}, u"RB"_s}, {{0, 2}, u"RB"_s}, {{2, 0}, u"RB"_s},
+    };
+    for (const auto &[cell, lines] : cells) {
+        EXPECT_EQ(paintedLines(shot, cell, line), lines) << cell.row << ", " << cell.column;
+    }
 }
 
 TEST_F(CalcTableTest, aSavedAndReopenedTableShowsEveryGridLineAgain)
