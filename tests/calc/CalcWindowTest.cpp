@@ -10,28 +10,19 @@
 #include "tests/support/Keys.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTableView>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using toolkit::CellRef;
 using toolkit::CellValue;
 
 namespace {
-
-// QObject::isSignalConnected is protected; a pointer to it taken through a derived class is not.
-struct SignalPeek : QObject
-{
-    using QObject::isSignalConnected;
-};
-bool isConnected(const QObject *object, const QMetaMethod &signal)
-{
-    constexpr auto connected = &SignalPeek::isSignalConnected;
-    return (object->*connected)(signal);
-}
 
 TEST_F(CalcTest, aNewWindowShowsAnEmptyTableAndEmptyBoxes)
 {
@@ -52,41 +43,378 @@ TEST_F(CalcTest, aNewWindowShowsAnEmptyTableAndEmptyBoxes)
     EXPECT_GE(control<QWidget>("dateTimePicker1")->x(), window->width());
 }
 
+// Each item and button, in a window of its own, does what its caption says: a mix-up of two
+// handlers or an item left unconnected shows as a case whose effect is missing.
 TEST_F(CalcTest, everyItemAndButtonRunsItsCommand)
 {
-    // Items that only open a submenu, and the blank spacers, have no command.
+    const QString question = u"Сохранить изменения в файле в \"Таблице для расчётов\"?"_s;
+    const QString date = u"19 декабря 2024 г."_s;
+    const auto text = [this](CellRef cell) {
+        return grid().text(cell);
+    };
+    const auto current = [this](CellRef cell) {
+        grid().setCurrentCell(cell);
+    };
+    const auto operands = [this](const QString &first, const QString &second) {
+        setBox("textBox1", first);
+        setBox("textBox2", second);
+    };
+    const auto fileText = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    };
+    const auto message = [this](const QString &part) {
+        const QStringList shown = t.dialogs.plainMessages();
+        return shown.size() == 1 && shown[0].contains(part);
+    };
+    const auto cellPaste = [this, current] {
+        setBox("textBox4", u"вставка"_s);
+        current({1, 0});
+        t.clipboard.setText(u"из другой программы"_s);
+    };
+    const auto copyRow = [this] {
+        grid().setRowSelected(1, true);
+    };
+    const auto pasteRow = [this] {
+        setBox("textBox4", u"п\tр"_s);
+    };
+    const auto hide = [this] {
+        grid().setRowSelected(0, true);
+    };
+    const auto unhide = [this] {
+        grid().setRowVisible(0, false);
+    };
+    const auto addRow = [this] {
+        grid().setRowSelected(1, true);
+    };
+    const auto font = [this, current] {
+        current({0, 0});
+        t.dialogs.chooseFont(QFont(u"DejaVu Sans"_s, 20), QColor(Qt::red));
+    };
+    const auto highlight = [this, current] {
+        current({0, 0});
+        t.dialogs.chooseColor(QColor(Qt::yellow));
+    };
+    const auto highlighted = [this, current] {
+        current({0, 0});
+        grid().setOwnStyle({0, 0}, toolkit::CellStyle{.back = QColor(Qt::yellow)});
+    };
+    const auto memory = [this](const QString &result, const QString &first, const QString &kept) {
+        control<QCheckBox>("checkBox1")->setChecked(true);
+        setBox("textBox5", result);
+        setBox("textBox1", first);
+        setBox("textBox6", kept);
+    };
+    const auto nothing = [] {
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        // The main menu.
+        {"вернутьсяВМенюToolStripMenuItem", [this] { t.dialogs.answer(toolkit::Answer::No); },
+         [this] {
+             return menus.size() == 1 && !window->isVisible();
+         }},
+        {"открытьToolStripMenuItem",
+         [this] {
+             QFile out(path(u"открыть.txt"_s));
+             EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write("из файла" + QByteArray(17, '\t') + "\r\n");
+             out.close();
+             t.dialogs.chooseFile(out.fileName());
+         },
+         [&] {
+             return text({2, 0}) == u"из файла"_s;
+         }}, // added below the rows there
+        {"сохранитьToolStripMenuItem", [this] { t.dialogs.chooseFile(path(u"с.txt"_s)); },
+         [&] {
+             return fileText(path(u"с.txt"_s)).startsWith(u"5\t6\t"_s);
+         }},
+        {"закрытьToolStripMenuItem", [this] { t.dialogs.answer(toolkit::Answer::Cancel); },
+         [this, question] {
+             const std::vector<toolkit::ShownDialog> &shown = t.dialogs.transcript();
+             return shown.size() == 1 && shown[0].message.text == question && window->isVisible();
+         }},
+        {"печатьToolStripMenuItem", nothing,
+         [this] {
+             return t.printing.printDialogs == 1;
+         }},
+        {"копироватьСодержимоеЯчейкиToolStripMenuItem",
+         [&] {
+             current({0, 1});
+         },
+         [this] {
+             return box("textBox1") == u"6"_s;
+         }},
+        {"вставитьВЯчейкуToolStripMenuItem", cellPaste,
+         [&] {
+             return text({1, 0}) == u"вставка"_s && t.clipboard.isEmpty();
+         }},
+        {"копироватьРядToolStripMenuItem", copyRow,
+         [this] {
+             return box("textBox4").startsWith(u"альфа"_s);
+         }},
+        {"вставитьСкопированныйРядВТаблицуToolStripMenuItem", pasteRow,
+         [&] {
+             return text({2, 0}) == u"п"_s && text({2, 1}) == u"р"_s;
+         }},
+        {"скрытьРядToolStripMenuItem", hide,
+         [this] {
+             return !grid().isRowVisible(0);
+         }},
+        {"показатьВсюТаблицуToolStripMenuItem", unhide,
+         [this] {
+             return grid().isRowVisible(0);
+         }},
+        {"предварительныйПросмотрТаблицыToolStripMenuItem", nothing,
+         [&] {
+             return message(u"альфа"_s);
+         }},
+        {"добавитьРядToolStripMenuItem", addRow,
+         [&] {
+             return grid().rowCount() == 4 && text({2, 0}) == u"альфа"_s;
+         }},
+        {"добавитьКолонкуToolStripMenuItem", nothing,
+         [this] {
+             return grid().columnCount() == 19;
+         }},
+        {"шрифтToolStripMenuItem", font,
+         [this] {
+             return grid().ownStyle({0, 0}).fore == QColor(Qt::red);
+         }},
+        {"выделениеЯчейкиToolStripMenuItem", highlight,
+         [this] {
+             return grid().ownStyle({0, 0}).back == QColor(Qt::yellow);
+         }},
+        {"отменитьВыделениеToolStripMenuItem", highlighted,
+         [this] {
+             return !grid().ownStyle({0, 0}).back;
+         }},
+        {"объединитToolStripMenuItem",
+         [this] {
+             drag({0, 0}, {0, 1});
+         },
+         [&] {
+             return text({0, 0}) == u"5 6"_s;
+         }},
+        {"очиститьОдинРядToolStripMenuItem",
+         [&] {
+             current({0, 0});
+         },
+         [&] {
+             return grid().rowCount() == 3 && text({0, 0}).isEmpty() && text({1, 0}) == u"альфа"_s;
+         }},
+        {"удалитьРядToolStripMenuItem",
+         [&] {
+             current({0, 0});
+         },
+         [&] {
+             return grid().rowCount() == 2 && text({0, 0}) == u"альфа"_s;
+         }},
+        {"удалитьКолонкуToolStripMenuItem",
+         [&] {
+             current({0, 0});
+         },
+         [&] {
+             return grid().columnCount() == 17 && text({0, 0}) == u"6"_s;
+         }},
+        {"очиститьВсёToolStripMenuItem", nothing,
+         [this] {
+             return grid().rowCount() == 1;
+         }},
+        {"сложениеToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"12"_s;
+         }},
+        {"вычитаниеToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"-4"_s;
+         }},
+        {"умножениеToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"32"_s;
+         }},
+        {"делениеToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"0,5"_s;
+         }},
+        {"квадратЧислаToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"16"_s;
+         }},
+        {"кореньКвадратныйИзЧислаToolStripMenuItem", [&] { operands(u"4"_s, u"8"_s); },
+         [this] {
+             return box("textBox5") == u"2"_s;
+         }},
+        {"суммаВыделенныхЯчеекToolStripMenuItem",
+         [this] {
+             drag({0, 0}, {0, 1});
+         },
+         [this] {
+             return box("textBox5") == u"11"_s;
+         }},
+        {"помощьToolStripMenuItem", nothing,
+         [&] {
+             return message(u"Меню \"Арифметические действия\""_s);
+         }},
+        {"оПрограммеToolStripMenuItem1", nothing,
+         [&] {
+             return message(u"Зоремка"_s) && !message(u"Меню"_s);
+         }},
+        // The context menu.
+        {"копироватьСодержимоеЯчейкиToolStripMenuItem1",
+         [&] {
+             current({0, 1});
+         },
+         [this] {
+             return box("textBox1") == u"6"_s;
+         }},
+        {"вставитьВЯчейкуToolStripMenuItem1", cellPaste,
+         [&] {
+             return text({1, 0}) == u"вставка"_s && !t.clipboard.isEmpty();
+         }},
+        {"копироватьРядToolStripMenuItem1", copyRow,
+         [this] {
+             return box("textBox4").startsWith(u"альфа"_s);
+         }},
+        {"вставитьСкопированныйРядВТаблицуToolStripMenuItem1", pasteRow,
+         [&] {
+             return text({2, 0}) == u"п"_s && text({2, 1}) == u"р"_s;
+         }},
+        {"скрытьРядToolStripMenuItem1", hide,
+         [this] {
+             return !grid().isRowVisible(0);
+         }},
+        {"показатьВсюТаблицуToolStripMenuItem1", unhide,
+         [this] {
+             return grid().isRowVisible(0);
+         }},
+        {"добавитьРядToolStripMenuItem1", addRow,
+         [&] {
+             return grid().rowCount() == 4 && text({2, 0}) == u"альфа"_s;
+         }},
+        {"шрифтToolStripMenuItem1", font,
+         [this] {
+             return grid().ownStyle({0, 0}).fore == QColor(Qt::red);
+         }},
+        {"выделениеЯчейкиToolStripMenuItem1", highlight,
+         [this] {
+             return grid().ownStyle({0, 0}).back == QColor(Qt::yellow);
+         }},
+        {"отменитьВыделениеЯчейкиToolStripMenuItem", highlighted,
+         [this] {
+             return !grid().ownStyle({0, 0}).back;
+         }},
+        // The buttons.
+        {"button1",
+         [&] {
+             current({0, 1});
+         },
+         [this] {
+             return box("textBox1") == u"6"_s;
+         }},
+        {"button2",
+         [&] {
+             current({0, 1});
+         },
+         [this] {
+             return box("textBox2") == u"6"_s;
+         }},
+        {"button10",
+         [&] {
+             setBox("textBox5", u"12,5"_s);
+             current({1, 1});
+         },
+         [&] {
+             return text({1, 1}) == u"12,5"_s;
+         }},
+        {"button3", [&] { memory(u"7"_s, u"3"_s, u""_s); },
+         [this] {
+             return box("textBox6") == u"7"_s;
+         }},
+        {"button4", [&] { memory(u"10"_s, u"3"_s, u""_s); },
+         [this] {
+             return box("textBox6") == u"13"_s;
+         }},
+        {"button7", [&] { memory(u"10"_s, u"3"_s, u""_s); },
+         [this] {
+             return box("textBox6") == u"7"_s;
+         }},
+        {"button5", [&] { memory(u""_s, u"3"_s, u"42"_s); },
+         [this] {
+             return box("textBox5") == u"42"_s && box("textBox4") == u"42"_s;
+         }},
+        {"button6", [&] { memory(u"10"_s, u"3"_s, u"42"_s); },
+         [this] {
+             return box("textBox1") + box("textBox5") + box("textBox6") == u""_s;
+         }},
+        {"button8", [this] { setBox("textBox3", u"альфа"_s); },
+         [this] {
+             return grid().selectedRows() == std::vector<int>{1};
+         }},
+        {"button9",
+         [&] {
+             current({1, 1});
+         },
+         [&] {
+             return text({1, 1}) == date;
+         }},
+    };
+
+    // Every item with a command and every button has its case. The titles open their submenus
+    // ("Выделить ячейку" has an empty handler) and the blank spacers do nothing.
     const QStringList noCommand = {u"файлToolStripMenuItem"_s,
                                    u"редактироватьToolStripMenuItem"_s,
                                    u"действияСТаблицейToolStripMenuItem"_s,
+                                   u"выделитьЯчейкуToolStripMenuItem"_s,
                                    u"нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem"_s,
                                    u"арифметическиеДействияToolStripMenuItem"_s,
                                    u"оПрограммеToolStripMenuItem"_s,
                                    u"toolStripMenuItem1"_s,
                                    u"toolStripMenuItem2"_s};
-    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
-    int items = 0;
-    for (QAction *item : window->findChildren<QAction *>()) {
-        if (item->objectName().isEmpty() || noCommand.contains(item->objectName())) {
-            continue;
+    QStringList named;
+    for (const QAction *item : window->findChildren<QAction *>()) {
+        if (!item->objectName().isEmpty() && !noCommand.contains(item->objectName())) {
+            named << item->objectName();
         }
-        ++items;
-        EXPECT_TRUE(isConnected(item, triggered)) << item->objectName().toStdString();
     }
-    EXPECT_EQ(items, 31 + 10 + 1); // main menu, context menu, "Выделить ячейку"
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        named << button->objectName();
+    }
+    QStringList tested;
+    for (const Case &c : cases) {
+        tested << QString::fromUtf8(c.name);
+    }
+    named.sort();
+    tested.sort();
+    ASSERT_EQ(named, tested);
 
-    const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
-    QStringList buttons;
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        EXPECT_TRUE(isConnected(button, clicked)) << button->objectName().toStdString();
-        buttons << button->objectName();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPointer<toolkit::Form> &menu : menus) {
+            delete menu.data();
+        }
+        menus.clear();
+        window = std::make_unique<MyForm3>(t.services);
+        window->show();
+        fill({{u"5"_s, u"6"_s}, {u"альфа"_s, u"бета"_s}});
+        t.dialogs.clearTranscript();
+        t.clipboard.clear();
+        t.printing.printDialogs = 0;
+        c.before();
+        if (auto *item = window->findChild<QAction *>(QString::fromUtf8(c.name))) {
+            item->trigger();
+        } else {
+            press(c.name);
+        }
+        EXPECT_TRUE(c.done());
+        testing_support::expectScriptDone(t.dialogs);
     }
-    buttons.sort();
-    EXPECT_EQ(buttons,
-              (QStringList{u"button1"_s, u"button10"_s, u"button2"_s, u"button3"_s, u"button4"_s,
-                           u"button5"_s, u"button6"_s, u"button7"_s, u"button8"_s, u"button9"_s}));
-    EXPECT_EQ(control<QPushButton>("button3")->text(), u"М"_s); // Cyrillic Em
-    EXPECT_EQ(control<QPushButton>("button4")->text(), u"М+"_s);
-    EXPECT_EQ(control<QPushButton>("button7")->text(), u"M-"_s); // Latin M
 }
 
 TEST_F(CalcTest, theContextMenuOffersItsItemsInOrder)
