@@ -138,6 +138,13 @@ protected:
 
 private:
     void InitializeComponent();
+    void buildMenus();
+    void buildContextMenu();
+    void buildGrid();
+    void buildCalculator();
+    void buildDatePickers();
+    void buildKeyboardPaths();
+    void buildCommands();
     void wireEvents();
 
     toolkit::Services &m_services;

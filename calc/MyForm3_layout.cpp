@@ -20,6 +20,7 @@
 #include "toolkit/Guard.h"
 #include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
+#include "toolkit/MenuTable.h"
 #include "toolkit/Services.h"
 #include "toolkit/WholeText.h"
 
@@ -63,6 +64,49 @@ void popupMenu(QWidget *owner, QWidget *mapFrom, QMenu *menu)
                      [mapFrom, menu](const QPoint &at) { menu->popup(mapFrom->mapToGlobal(at)); });
 }
 
+// A control at its design place, named after its field.
+void place(const MyForm3 &window, QWidget *widget, const char *name, QRect design)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(window.scaled(design.x(), design.y(), design.width(), design.height()));
+}
+
+// Controls that size themselves to their text keep their place.
+void sizeToText(QWidget *widget, int minimumHeight)
+{
+    const QSize hint = widget->sizeHint();
+    widget->resize(hint.width(), std::max(hint.height(), minimumHeight));
+}
+
+void makeButton(const MyForm3 &window, QPushButton *&button, QWidget *parent, const char *name,
+                const QString &caption, QRect design, const QFont &font, const QString &style)
+{
+    button = new QPushButton(caption, parent);
+    place(window, button, name, design);
+    button->setFont(font);
+    button->setStyleSheet(style);
+}
+
+void makeBox(const MyForm3 &window, QPlainTextEdit *&box, const char *name, QRect design,
+             const QFont &font)
+{
+    box = new QPlainTextEdit(window.centralWidget());
+    place(window, box, name, design);
+    box->setFont(font);
+    box->setTabChangesFocus(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void centreText(QPlainTextEdit *box)
+{
+    QTextOption option = box->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    box->document()->setDefaultTextOption(option);
+}
+
+const QString brownOnWhite = popupStyle(u"saddlebrown"_s, u"antiquewhite"_s);
+
 } // namespace
 
 void MyForm3::InitializeComponent()
@@ -84,42 +128,21 @@ void MyForm3::InitializeComponent()
     setCentralWidget(client);
     setFixedSize(scaled(QSize(1472, 783)));
 
-    const auto place = [this](QWidget *widget, const char *name, QRect design) {
-        widget->setObjectName(QString::fromUtf8(name));
-        widget->setGeometry(scaled(design.x(), design.y(), design.width(), design.height()));
-    };
-    // Controls that size themselves to their text keep their place.
-    const auto sizeToText = [](QWidget *widget, int minimumHeight) {
-        const QSize hint = widget->sizeHint();
-        widget->resize(hint.width(), std::max(hint.height(), minimumHeight));
-    };
-    const auto makeButton
-        = [&](QPushButton *&button, QWidget *parent, const char *name, const QString &caption,
-              QRect design, const QFont &font, const QString &style) {
-              button = new QPushButton(caption, parent);
-              place(button, name, design);
-              button->setFont(font);
-              button->setStyleSheet(style);
-          };
-    const auto makeBox
-        = [&](QPlainTextEdit *&box, const char *name, QRect design, const QFont &font) {
-              box = new QPlainTextEdit(client);
-              place(box, name, design);
-              box->setFont(font);
-              box->setTabChangesFocus(true);
-              box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-              box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-          };
-    const auto centreText = [](QPlainTextEdit *box) {
-        QTextOption option = box->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignHCenter);
-        box->document()->setDefaultTextOption(option);
-    };
-    const QString brownOnWhite = popupStyle(u"saddlebrown"_s, u"antiquewhite"_s);
+    buildMenus();
+    buildContextMenu();
+    buildGrid();
+    buildCalculator();
+    buildDatePickers();
+    buildKeyboardPaths();
+    buildCommands();
+    wireEvents();
+    centreOnScreen();
+}
 
-    // Main menu.
-    menuStrip1 = new QMenuBar(client);
-    place(menuStrip1, "menuStrip1", {0, 0, 1472, 33});
+void MyForm3::buildMenus()
+{
+    menuStrip1 = new QMenuBar(centralWidget());
+    place(*this, menuStrip1, "menuStrip1", {0, 0, 1472, 33});
     menuStrip1->setFont(makeFont(u"Times New Roman"_s, 11.89565, true));
     menuStrip1->setNativeMenuBar(false);
     menuStrip1->setStyleSheet(u"QMenuBar { background: bisque; padding: %1px 0px %1px %2px; }"
@@ -127,139 +150,189 @@ void MyForm3::InitializeComponent()
                               "QMenuBar::item:selected { background: wheat; }"_s.arg(sy(3))
                                   .arg(sx(13)));
 
-    // A menu in the menu bar or a submenu; the item that opens it carries the same name.
-    const auto addMenu = [](auto *parent, QMenu *&menu, const char *name, const QString &title) {
-        menu = parent->addMenu(title);
-        menu->setObjectName(QString::fromUtf8(name));
-        menu->menuAction()->setObjectName(QString::fromUtf8(name));
-    };
-    const auto addItem
-        = [](QWidget *menu, QAction *&item, const char *name, const QString &caption) {
-              item = new QAction(caption, menu);
-              item->setObjectName(QString::fromUtf8(name));
-              menu->addAction(item);
-          };
-
-    addMenu(menuStrip1, файлToolStripMenuItem, "файлToolStripMenuItem", u"Файл"_s);
-    addItem(файлToolStripMenuItem, вернутьсяВМенюToolStripMenuItem,
-            "вернутьсяВМенюToolStripMenuItem", u"Возврат в основное меню"_s);
-    addItem(файлToolStripMenuItem, открытьToolStripMenuItem, "открытьToolStripMenuItem",
-            u"Открыть"_s);
-    addItem(файлToolStripMenuItem, сохранитьToolStripMenuItem, "сохранитьToolStripMenuItem",
-            u"Сохранить"_s);
-    addItem(файлToolStripMenuItem, закрытьToolStripMenuItem, "закрытьToolStripMenuItem",
-            u"Закрыть программу"_s);
-    addItem(файлToolStripMenuItem, печатьToolStripMenuItem, "печатьToolStripMenuItem",
-            u"Печать таблицы"_s);
-    addItem(menuStrip1, toolStripMenuItem1, "toolStripMenuItem1", u"  "_s);
-
-    addMenu(menuStrip1, редактироватьToolStripMenuItem, "редактироватьToolStripMenuItem",
-            u"Редактировать"_s);
-    addItem(редактироватьToolStripMenuItem, копироватьСодержимоеЯчейкиToolStripMenuItem,
-            "копироватьСодержимоеЯчейкиToolStripMenuItem", u"Копировать содержимое ячейки"_s);
-    addItem(редактироватьToolStripMenuItem, вставитьВЯчейкуToolStripMenuItem,
-            "вставитьВЯчейкуToolStripMenuItem", u"Вставить в ячейку"_s);
-    addItem(редактироватьToolStripMenuItem, копироватьРядToolStripMenuItem,
-            "копироватьРядToolStripMenuItem", u"Копировать ряд"_s);
-    addItem(редактироватьToolStripMenuItem, вставитьСкопированныйРядВТаблицуToolStripMenuItem,
-            "вставитьСкопированныйРядВТаблицуToolStripMenuItem",
-            u"Вставить скопированный ряд в таблицу"_s);
-    addItem(редактироватьToolStripMenuItem, скрытьРядToolStripMenuItem,
-            "скрытьРядToolStripMenuItem", u"Скрыть ряд"_s);
-    addItem(редактироватьToolStripMenuItem, показатьВсюТаблицуToolStripMenuItem,
-            "показатьВсюТаблицуToolStripMenuItem", u"Показать всю таблицу"_s);
-    addItem(редактироватьToolStripMenuItem, предварительныйПросмотрТаблицыToolStripMenuItem,
-            "предварительныйПросмотрТаблицыToolStripMenuItem",
-            u"Предварительный просмотр таблицы"_s);
-
-    addMenu(menuStrip1, действияСТаблицейToolStripMenuItem, "действияСТаблицейToolStripMenuItem",
-            u"Действия с таблицей"_s);
-    addItem(действияСТаблицейToolStripMenuItem, добавитьРядToolStripMenuItem,
-            "добавитьРядToolStripMenuItem", u"Добавить ряд"_s);
-    addItem(действияСТаблицейToolStripMenuItem, добавитьКолонкуToolStripMenuItem,
-            "добавитьКолонкуToolStripMenuItem", u"Добавить колонку"_s);
-    addItem(действияСТаблицейToolStripMenuItem, шрифтToolStripMenuItem, "шрифтToolStripMenuItem",
-            u"Шрифт"_s);
-    addMenu(действияСТаблицейToolStripMenuItem, выделитьЯчейкуToolStripMenuItem,
-            "выделитьЯчейкуToolStripMenuItem", u"Выделить ячейку"_s);
-    addItem(выделитьЯчейкуToolStripMenuItem, выделениеЯчейкиToolStripMenuItem,
-            "выделениеЯчейкиToolStripMenuItem", u"Выделение ячейки"_s);
-    addItem(выделитьЯчейкуToolStripMenuItem, отменитьВыделениеToolStripMenuItem,
-            "отменитьВыделениеToolStripMenuItem", u" Отменить выделение ячейки"_s);
-    addItem(действияСТаблицейToolStripMenuItem, объединитToolStripMenuItem,
-            "объединитToolStripMenuItem", u"Объединение ячеек"_s);
-    addItem(действияСТаблицейToolStripMenuItem, toolStripMenuItem2, "toolStripMenuItem2", u" "_s);
-    addMenu(действияСТаблицейToolStripMenuItem, нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem,
-            "нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem", u"НЕОБРАТИМЫЕ ИЗМЕНЕНИЯ ТАБЛИЦЫ"_s);
-    нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem->menuAction()->setFont(
-        makeFont(u"Times New Roman"_s, 13.77391, true));
-    toolkit::setMenuItemColours(действияСТаблицейToolStripMenuItem,
-                                нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem->menuAction(),
-                                QColor(u"LightGray"_s), QColor(u"Firebrick"_s));
-    addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, очиститьОдинРядToolStripMenuItem,
-            "очиститьОдинРядToolStripMenuItem", u"Очистить один ряд"_s);
-    addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, удалитьРядToolStripMenuItem,
-            "удалитьРядToolStripMenuItem", u"Удалить ряд"_s);
-    addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, удалитьКолонкуToolStripMenuItem,
-            "удалитьКолонкуToolStripMenuItem", u"Удалить колонку"_s);
-    addItem(нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem, очиститьВсёToolStripMenuItem,
-            "очиститьВсёToolStripMenuItem", u"Очистить всю таблицу"_s);
-
-    addMenu(menuStrip1, арифметическиеДействияToolStripMenuItem,
-            "арифметическиеДействияToolStripMenuItem", u"Арифметические действия"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, сложениеToolStripMenuItem,
-            "сложениеToolStripMenuItem", u"Сложение"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, вычитаниеToolStripMenuItem,
-            "вычитаниеToolStripMenuItem", u"Вычитание"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, умножениеToolStripMenuItem,
-            "умножениеToolStripMenuItem", u"Умножение"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, делениеToolStripMenuItem,
-            "делениеToolStripMenuItem", u"Деление"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, квадратЧислаToolStripMenuItem,
-            "квадратЧислаToolStripMenuItem", u"Квадрат числа"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, кореньКвадратныйИзЧислаToolStripMenuItem,
-            "кореньКвадратныйИзЧислаToolStripMenuItem", u"Корень квадратный из числа"_s);
-    addItem(арифметическиеДействияToolStripMenuItem, суммаВыделенныхЯчеекToolStripMenuItem,
-            "суммаВыделенныхЯчеекToolStripMenuItem", u"Сумма выделенных ячеек"_s);
-
-    addMenu(menuStrip1, оПрограммеToolStripMenuItem, "оПрограммеToolStripMenuItem",
-            u"О программе"_s);
-    addItem(оПрограммеToolStripMenuItem, помощьToolStripMenuItem, "помощьToolStripMenuItem",
-            u"Краткое описание возможностей программы"_s);
-    addItem(оПрограммеToolStripMenuItem, оПрограммеToolStripMenuItem1,
-            "оПрограммеToolStripMenuItem1", u"О программе"_s);
+    using Window = MyForm3;
+    toolkit::addMenuEntries<Window>(
+        menuStrip1, this, m_services.dialogs,
+        {
+            {.text = u"Файл"_s,
+             .name = u"файлToolStripMenuItem"_s,
+             .menu = &файлToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Возврат в основное меню"_s, u"вернутьсяВМенюToolStripMenuItem"_s,
+                      &вернутьсяВМенюToolStripMenuItem,
+                      &Window::вернутьсяВМенюToolStripMenuItem_Click},
+                     {u"Открыть"_s, u"открытьToolStripMenuItem"_s, &открытьToolStripMenuItem,
+                      &Window::открытьToolStripMenuItem_Click},
+                     {u"Сохранить"_s, u"сохранитьToolStripMenuItem"_s, &сохранитьToolStripMenuItem,
+                      &Window::сохранитьToolStripMenuItem_Click},
+                     {u"Закрыть программу"_s, u"закрытьToolStripMenuItem"_s,
+                      &закрытьToolStripMenuItem, &Window::закрытьToolStripMenuItem_Click},
+                     {u"Печать таблицы"_s, u"печатьToolStripMenuItem"_s, &печатьToolStripMenuItem,
+                      &Window::печатьToolStripMenuItem_Click},
+                 }},
+            {u"  "_s, u"toolStripMenuItem1"_s, &toolStripMenuItem1},
+            {.text = u"Редактировать"_s,
+             .name = u"редактироватьToolStripMenuItem"_s,
+             .menu = &редактироватьToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Копировать содержимое ячейки"_s,
+                      u"копироватьСодержимоеЯчейкиToolStripMenuItem"_s,
+                      &копироватьСодержимоеЯчейкиToolStripMenuItem,
+                      &Window::копироватьСодержимоеЯчейкиToolStripMenuItem_Click},
+                     {u"Вставить в ячейку"_s, u"вставитьВЯчейкуToolStripMenuItem"_s,
+                      &вставитьВЯчейкуToolStripMenuItem,
+                      &Window::вставитьВЯчейкуToolStripMenuItem_Click},
+                     {u"Копировать ряд"_s, u"копироватьРядToolStripMenuItem"_s,
+                      &копироватьРядToolStripMenuItem,
+                      &Window::копироватьРядToolStripMenuItem_Click},
+                     {u"Вставить скопированный ряд в таблицу"_s,
+                      u"вставитьСкопированныйРядВТаблицуToolStripMenuItem"_s,
+                      &вставитьСкопированныйРядВТаблицуToolStripMenuItem,
+                      &Window::вставитьСкопированныйРядВТаблицуToolStripMenuItem_Click},
+                     {u"Скрыть ряд"_s, u"скрытьРядToolStripMenuItem"_s, &скрытьРядToolStripMenuItem,
+                      &Window::скрытьРядToolStripMenuItem_Click},
+                     {u"Показать всю таблицу"_s, u"показатьВсюТаблицуToolStripMenuItem"_s,
+                      &показатьВсюТаблицуToolStripMenuItem,
+                      &Window::показатьВсюТаблицуToolStripMenuItem_Click},
+                     {u"Предварительный просмотр таблицы"_s,
+                      u"предварительныйПросмотрТаблицыToolStripMenuItem"_s,
+                      &предварительныйПросмотрТаблицыToolStripMenuItem,
+                      &Window::предварительныйПросмотрТаблицыToolStripMenuItem_Click},
+                 }},
+            {.text = u"Действия с таблицей"_s,
+             .name = u"действияСТаблицейToolStripMenuItem"_s,
+             .menu = &действияСТаблицейToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Добавить ряд"_s, u"добавитьРядToolStripMenuItem"_s,
+                      &добавитьРядToolStripMenuItem, &Window::добавитьРядToolStripMenuItem_Click},
+                     {u"Добавить колонку"_s, u"добавитьКолонкуToolStripMenuItem"_s,
+                      &добавитьКолонкуToolStripMenuItem,
+                      &Window::добавитьКолонкуToolStripMenuItem_Click},
+                     {u"Шрифт"_s, u"шрифтToolStripMenuItem"_s, &шрифтToolStripMenuItem,
+                      &Window::шрифтToolStripMenuItem_Click},
+                     {.text = u"Выделить ячейку"_s,
+                      .name = u"выделитьЯчейкуToolStripMenuItem"_s,
+                      .handler = &Window::выделитьЯчейкуToolStripMenuItem_Click,
+                      .menu = &выделитьЯчейкуToolStripMenuItem,
+                      .submenu =
+                          {
+                              {u"Выделение ячейки"_s, u"выделениеЯчейкиToolStripMenuItem"_s,
+                               &выделениеЯчейкиToolStripMenuItem,
+                               &Window::выделениеЯчейкиToolStripMenuItem_Click},
+                              {u" Отменить выделение ячейки"_s,
+                               u"отменитьВыделениеToolStripMenuItem"_s,
+                               &отменитьВыделениеToolStripMenuItem,
+                               &Window::отменитьВыделениеToolStripMenuItem_Click},
+                          }},
+                     {u"Объединение ячеек"_s, u"объединитToolStripMenuItem"_s,
+                      &объединитToolStripMenuItem, &Window::объединитToolStripMenuItem_Click},
+                     {u" "_s, u"toolStripMenuItem2"_s, &toolStripMenuItem2},
+                     {.text = u"НЕОБРАТИМЫЕ ИЗМЕНЕНИЯ ТАБЛИЦЫ"_s,
+                      .name = u"нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem"_s,
+                      .font = makeFont(u"Times New Roman"_s, 13.77391, true),
+                      .colours = toolkit::EntryColours{QColor(u"LightGray"_s),
+                                                       QColor(u"Firebrick"_s)},
+                      .menu = &нЕОБРАТИМЫЕИЗМЕНЕНИЯТАБЛИЦЫToolStripMenuItem,
+                      .submenu =
+                          {
+                              {u"Очистить один ряд"_s, u"очиститьОдинРядToolStripMenuItem"_s,
+                               &очиститьОдинРядToolStripMenuItem,
+                               &Window::очиститьОдинРядToolStripMenuItem_Click},
+                              {u"Удалить ряд"_s, u"удалитьРядToolStripMenuItem"_s,
+                               &удалитьРядToolStripMenuItem,
+                               &Window::удалитьРядToolStripMenuItem_Click},
+                              {u"Удалить колонку"_s, u"удалитьКолонкуToolStripMenuItem"_s,
+                               &удалитьКолонкуToolStripMenuItem,
+                               &Window::удалитьКолонкуToolStripMenuItem_Click},
+                              {u"Очистить всю таблицу"_s, u"очиститьВсёToolStripMenuItem"_s,
+                               &очиститьВсёToolStripMenuItem,
+                               &Window::очиститьВсёToolStripMenuItem_Click},
+                          }},
+                 }},
+            {.text = u"Арифметические действия"_s,
+             .name = u"арифметическиеДействияToolStripMenuItem"_s,
+             .menu = &арифметическиеДействияToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Сложение"_s, u"сложениеToolStripMenuItem"_s, &сложениеToolStripMenuItem,
+                      &Window::сложениеToolStripMenuItem_Click},
+                     {u"Вычитание"_s, u"вычитаниеToolStripMenuItem"_s, &вычитаниеToolStripMenuItem,
+                      &Window::вычитаниеToolStripMenuItem_Click},
+                     {u"Умножение"_s, u"умножениеToolStripMenuItem"_s, &умножениеToolStripMenuItem,
+                      &Window::умножениеToolStripMenuItem_Click},
+                     {u"Деление"_s, u"делениеToolStripMenuItem"_s, &делениеToolStripMenuItem,
+                      &Window::делениеToolStripMenuItem_Click},
+                     {u"Квадрат числа"_s, u"квадратЧислаToolStripMenuItem"_s,
+                      &квадратЧислаToolStripMenuItem, &Window::квадратЧислаToolStripMenuItem_Click},
+                     {u"Корень квадратный из числа"_s,
+                      u"кореньКвадратныйИзЧислаToolStripMenuItem"_s,
+                      &кореньКвадратныйИзЧислаToolStripMenuItem,
+                      &Window::кореньКвадратныйИзЧислаToolStripMenuItem_Click},
+                     {u"Сумма выделенных ячеек"_s, u"суммаВыделенныхЯчеекToolStripMenuItem"_s,
+                      &суммаВыделенныхЯчеекToolStripMenuItem,
+                      &Window::суммаВыделенныхЯчеекToolStripMenuItem_Click},
+                 }},
+            {.text = u"О программе"_s,
+             .name = u"оПрограммеToolStripMenuItem"_s,
+             .menu = &оПрограммеToolStripMenuItem,
+             .submenu =
+                 {
+                     {u"Краткое описание возможностей программы"_s, u"помощьToolStripMenuItem"_s,
+                      &помощьToolStripMenuItem, &Window::помощьToolStripMenuItem_Click},
+                     {u"О программе"_s, u"оПрограммеToolStripMenuItem1"_s,
+                      &оПрограммеToolStripMenuItem1, &Window::оПрограммеToolStripMenuItem1_Click},
+                 }},
+        });
 
     // A menu bar that is not the window's own sizes itself to its items: pin it, tall enough
     // for them (a bar too low for its items moves them all into its overflow button).
     menuStrip1->setFixedSize(sx(1472), std::max(sy(33), menuStrip1->sizeHint().height()));
+}
 
-    // Context menu.
+void MyForm3::buildContextMenu()
+{
     contextMenuStrip1 = new QMenu(this);
     contextMenuStrip1->setObjectName(u"contextMenuStrip1"_s);
-    addItem(contextMenuStrip1, копироватьСодержимоеЯчейкиToolStripMenuItem1,
-            "копироватьСодержимоеЯчейкиToolStripMenuItem1", u"Копировать содержимое ячейки"_s);
-    addItem(contextMenuStrip1, вставитьВЯчейкуToolStripMenuItem1,
-            "вставитьВЯчейкуToolStripMenuItem1", u"Вставить в ячейку"_s);
-    addItem(contextMenuStrip1, копироватьРядToolStripMenuItem1, "копироватьРядToolStripMenuItem1",
-            u"Копировать ряд"_s);
-    addItem(contextMenuStrip1, вставитьСкопированныйРядВТаблицуToolStripMenuItem1,
-            "вставитьСкопированныйРядВТаблицуToolStripMenuItem1",
-            u"Вставить скопированный ряд в таблицу"_s);
-    addItem(contextMenuStrip1, скрытьРядToolStripMenuItem1, "скрытьРядToolStripMenuItem1",
-            u"Скрыть ряд"_s);
-    addItem(contextMenuStrip1, показатьВсюТаблицуToolStripMenuItem1,
-            "показатьВсюТаблицуToolStripMenuItem1", u"Показать всю таблицу"_s);
-    addItem(contextMenuStrip1, добавитьРядToolStripMenuItem1, "добавитьРядToolStripMenuItem1",
-            u"Добавить ряд"_s);
-    addItem(contextMenuStrip1, шрифтToolStripMenuItem1, "шрифтToolStripMenuItem1", u"Шрифт"_s);
-    addItem(contextMenuStrip1, выделениеЯчейкиToolStripMenuItem1,
-            "выделениеЯчейкиToolStripMenuItem1", u"Выделение ячейки"_s);
-    addItem(contextMenuStrip1, отменитьВыделениеЯчейкиToolStripMenuItem,
-            "отменитьВыделениеЯчейкиToolStripMenuItem", u" Отменить выделение ячейки"_s);
+    using Window = MyForm3;
+    toolkit::addMenuEntries<Window>(
+        contextMenuStrip1, this, m_services.dialogs,
+        {
+            {u"Копировать содержимое ячейки"_s, u"копироватьСодержимоеЯчейкиToolStripMenuItem1"_s,
+             &копироватьСодержимоеЯчейкиToolStripMenuItem1,
+             &Window::копироватьСодержимоеЯчейкиToolStripMenuItem1_Click},
+            {u"Вставить в ячейку"_s, u"вставитьВЯчейкуToolStripMenuItem1"_s,
+             &вставитьВЯчейкуToolStripMenuItem1, &Window::вставитьВЯчейкуToolStripMenuItem1_Click},
+            {u"Копировать ряд"_s, u"копироватьРядToolStripMenuItem1"_s,
+             &копироватьРядToolStripMenuItem1, &Window::копироватьРядToolStripMenuItem1_Click},
+            {u"Вставить скопированный ряд в таблицу"_s,
+             u"вставитьСкопированныйРядВТаблицуToolStripMenuItem1"_s,
+             &вставитьСкопированныйРядВТаблицуToolStripMenuItem1,
+             &Window::вставитьСкопированныйРядВТаблицуToolStripMenuItem1_Click},
+            {u"Скрыть ряд"_s, u"скрытьРядToolStripMenuItem1"_s, &скрытьРядToolStripMenuItem1,
+             &Window::скрытьРядToolStripMenuItem1_Click},
+            {u"Показать всю таблицу"_s, u"показатьВсюТаблицуToolStripMenuItem1"_s,
+             &показатьВсюТаблицуToolStripMenuItem1,
+             &Window::показатьВсюТаблицуToolStripMenuItem1_Click},
+            {u"Добавить ряд"_s, u"добавитьРядToolStripMenuItem1"_s, &добавитьРядToolStripMenuItem1,
+             &Window::добавитьРядToolStripMenuItem1_Click},
+            {u"Шрифт"_s, u"шрифтToolStripMenuItem1"_s, &шрифтToolStripMenuItem1,
+             &Window::шрифтToolStripMenuItem1_Click},
+            {u"Выделение ячейки"_s, u"выделениеЯчейкиToolStripMenuItem1"_s,
+             &выделениеЯчейкиToolStripMenuItem1, &Window::выделениеЯчейкиToolStripMenuItem1_Click},
+            {u" Отменить выделение ячейки"_s, u"отменитьВыделениеЯчейкиToolStripMenuItem"_s,
+             &отменитьВыделениеЯчейкиToolStripMenuItem,
+             &Window::отменитьВыделениеЯчейкиToolStripMenuItem_Click},
+        });
+}
 
-    // The grid.
+void MyForm3::buildGrid()
+{
+    QWidget *client = centralWidget();
     dataGridView1 = new toolkit::Grid(client);
-    place(dataGridView1, "dataGridView1", {7, 169, 1457, 603});
+    place(*this, dataGridView1, "dataGridView1", {7, 169, 1457, 603});
     dataGridView1->setGridColor(QColor(u"saddlebrown"_s));
     dataGridView1->setBackgroundColor(QColor(u"oldlace"_s));
     dataGridView1->setRowHeadersWidth(sx(60));
@@ -268,27 +341,43 @@ void MyForm3::InitializeComponent()
     dataGridView1->setClipboard(&m_services.clipboard);
     dataGridView1->view()->setFocusPolicy(Qt::ClickFocus);
     dataGridView1->view()->setTabKeyNavigation(false);
-    {
-        const QPalette system = QApplication::palette();
-        const QColor highlight = system.color(QPalette::Highlight);
-        const QColor highlightText = system.color(QPalette::HighlightedText);
-        // The headers' and the second rows' light backgrounds keep the light theme's text.
-        const QColor windowText = Qt::black;
-        const QFont headerFont = sansSerif(13.77391, true);
-        const QFont cellFont = sansSerif(11.89565);
-        const Qt::Alignment middleLeft = Qt::AlignLeft | Qt::AlignVCenter;
-        dataGridView1->setColumnHeadersDefaultCellStyle({QColor(u"linen"_s), windowText, headerFont,
-                                                         highlight, highlightText, middleLeft,
-                                                         true});
-        dataGridView1->setRowHeadersDefaultCellStyle({QColor(u"bisque"_s), windowText, headerFont,
-                                                      highlight, highlightText, middleLeft, true});
-        dataGridView1->setDefaultCellStyle({system.color(QPalette::Base),
-                                            system.color(QPalette::Text), headerFont, highlight,
-                                            highlightText, middleLeft, true});
-        dataGridView1->setRowsDefaultCellStyle({{}, {}, cellFont, {}, {}, middleLeft, true});
-        dataGridView1->setAlternatingRowsDefaultCellStyle(
-            {QColor(253, 241, 210), QColor(Qt::black), cellFont, {}, {}, middleLeft, true});
-    }
+
+    const QPalette system = QApplication::palette();
+    const QColor highlight = system.color(QPalette::Highlight);
+    const QColor highlightText = system.color(QPalette::HighlightedText);
+    // The headers' and the second rows' light backgrounds keep the light theme's text.
+    const QColor windowText = Qt::black;
+    const QFont headerFont = sansSerif(13.77391, true);
+    const QFont cellFont = sansSerif(11.89565);
+    const Qt::Alignment middleLeft = Qt::AlignLeft | Qt::AlignVCenter;
+    dataGridView1->setColumnHeadersDefaultCellStyle({.back = QColor(u"linen"_s),
+                                                     .fore = windowText,
+                                                     .font = headerFont,
+                                                     .selectionBack = highlight,
+                                                     .selectionFore = highlightText,
+                                                     .alignment = middleLeft,
+                                                     .wrap = true});
+    dataGridView1->setRowHeadersDefaultCellStyle({.back = QColor(u"bisque"_s),
+                                                  .fore = windowText,
+                                                  .font = headerFont,
+                                                  .selectionBack = highlight,
+                                                  .selectionFore = highlightText,
+                                                  .alignment = middleLeft,
+                                                  .wrap = true});
+    dataGridView1->setDefaultCellStyle({.back = system.color(QPalette::Base),
+                                        .fore = system.color(QPalette::Text),
+                                        .font = headerFont,
+                                        .selectionBack = highlight,
+                                        .selectionFore = highlightText,
+                                        .alignment = middleLeft,
+                                        .wrap = true});
+    dataGridView1->setRowsDefaultCellStyle(
+        {.font = cellFont, .alignment = middleLeft, .wrap = true});
+    dataGridView1->setAlternatingRowsDefaultCellStyle({.back = QColor(253, 241, 210),
+                                                       .fore = QColor(Qt::black),
+                                                       .font = cellFont,
+                                                       .alignment = middleLeft,
+                                                       .wrap = true});
     dataGridView1->onCellPainting = [this](toolkit::CellPaintingArgs &e) {
         dataGridView1_CellPainting(e);
     };
@@ -297,79 +386,89 @@ void MyForm3::InitializeComponent()
     };
     popupMenu(dataGridView1->view(), dataGridView1->view()->viewport(), contextMenuStrip1);
     popupMenu(client, client, contextMenuStrip1);
+}
 
-    // The calculator.
-    makeBox(textBox4, "textBox4", {7, 44, 481, 119}, sansSerif(13.77391, true, true));
+void MyForm3::buildCalculator()
+{
+    QWidget *client = centralWidget();
+    makeBox(*this, textBox4, "textBox4", {7, 44, 481, 119}, sansSerif(13.77391, true, true));
     textBox4->setTabChangesFocus(false); // the display takes Enter and Tab as text
     textBox4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    makeButton(button1, client, "button1", u"Первое число"_s, {530, 37, 157, 34},
+    makeButton(*this, button1, client, "button1", u"Первое число"_s, {530, 37, 157, 34},
                sansSerif(11.26957, true), brownOnWhite);
     sizeToText(button1, 0);
-    makeBox(textBox1, "textBox1", {530, 75, 157, 32}, sansSerif(11.26957, true));
+    makeBox(*this, textBox1, "textBox1", {530, 75, 157, 32}, sansSerif(11.26957, true));
     centreText(textBox1);
-    makeButton(button2, client, "button2", u"Второе число"_s, {708, 37, 155, 34},
+    makeButton(*this, button2, client, "button2", u"Второе число"_s, {708, 37, 155, 34},
                sansSerif(11.26957, true), brownOnWhite);
     sizeToText(button2, 0);
-    makeBox(textBox2, "textBox2", {708, 75, 146, 32}, sansSerif(11.26957, true));
+    makeBox(*this, textBox2, "textBox2", {708, 75, 146, 32}, sansSerif(11.26957, true));
     centreText(textBox2);
     // The operands take a smaller font for a value longer than the box was drawn for.
     for (QPlainTextEdit *operand : {textBox1, textBox2}) {
         toolkit::keepTextWhole(operand);
     }
-    makeBox(textBox5, "textBox5", {516, 111, 195, 32}, sansSerif(11.89565));
+    makeBox(*this, textBox5, "textBox5", {516, 111, 195, 32}, sansSerif(11.89565));
     textBox5->setVisible(false);
     popupMenu(textBox5, textBox5, contextMenuStrip1);
     button10 = new calc::WrappingButton(u"Вставить результат в выбранную ячейку"_s, client);
-    place(button10, "button10", {656, 112, 207, 52});
+    place(*this, button10, "button10", {656, 112, 207, 52});
     button10->setFont(sansSerif(8.765218, true));
     button10->setStyleSheet(brownOnWhite);
 
     checkBox1 = new QCheckBox(u"Операции с памятью"_s, client);
-    place(checkBox1, "checkBox1", {881, 37, 226, 32});
+    place(*this, checkBox1, "checkBox1", {881, 37, 226, 32});
     checkBox1->setFont(sansSerif(10.01739, true));
     checkBox1->setStyleSheet(u"QCheckBox { background: saddlebrown; color: antiquewhite; "
                              "padding: 0px 4px; }"_s);
     sizeToText(checkBox1, sy(32));
 
     // Find.
-    makeButton(button8, client, "button8", u"Найти:"_s, {881, 72, 205, 34},
+    makeButton(*this, button8, client, "button8", u"Найти:"_s, {881, 72, 205, 34},
                sansSerif(11.26957, true), brownOnWhite);
-    makeBox(textBox3, "textBox3", {881, 112, 205, 31}, sansSerif(11.26957, true));
+    makeBox(*this, textBox3, "textBox3", {881, 112, 205, 31}, sansSerif(11.26957, true));
 
     // The memory panel.
     panel1 = new QFrame(client);
-    place(panel1, "panel1", {1116, 39, 347, 112});
+    place(*this, panel1, "panel1", {1116, 39, 347, 112});
     panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel1->setLineWidth(2);
     panel1->setStyleSheet(u"QFrame#panel1 { background: antiquewhite; }"_s);
     const QString memoryKey = popupStyle(u"papayawhip"_s, u"black"_s);
     const QFont memoryFont = sansSerif(11.89565, true);
-    makeButton(button3, panel1, "button3", u"М"_s, {13, 7, 51, 44}, memoryFont, memoryKey);
-    makeButton(button4, panel1, "button4", u"М+"_s, {91, 7, 51, 44}, memoryFont, memoryKey);
-    makeButton(button7, panel1, "button7", u"M-"_s, {148, 7, 51, 44}, memoryFont, memoryKey);
+    makeButton(*this, button3, panel1, "button3", u"М"_s, {13, 7, 51, 44}, memoryFont, memoryKey);
+    makeButton(*this, button4, panel1, "button4", u"М+"_s, {91, 7, 51, 44}, memoryFont, memoryKey);
+    makeButton(*this, button7, panel1, "button7", u"M-"_s, {148, 7, 51, 44}, memoryFont, memoryKey);
     button7->setCursor(Qt::ForbiddenCursor);
-    makeButton(button5, panel1, "button5", u"MR"_s, {205, 7, 61, 44}, memoryFont, memoryKey);
-    makeButton(button6, panel1, "button6", u"MC"_s, {271, 7, 64, 44}, memoryFont, memoryKey);
+    makeButton(*this, button5, panel1, "button5", u"MR"_s, {205, 7, 61, 44}, memoryFont, memoryKey);
+    makeButton(*this, button6, panel1, "button6", u"MC"_s, {271, 7, 64, 44}, memoryFont, memoryKey);
     textBox6 = new QLineEdit(panel1);
-    place(textBox6, "textBox6", {46, 60, 153, 29});
+    place(*this, textBox6, "textBox6", {46, 60, 153, 29});
     textBox6->setFont(sansSerif(11.26957));
     toolkit::keepTextWhole(textBox6); // a smaller font for a long memory value
     panel1->setVisible(false);
+}
 
-    // Date.
-    makeButton(button9, client, "button9", u"Дата"_s, {1174, -1, 76, 34}, font(), brownOnWhite);
+void MyForm3::buildDatePickers()
+{
+    QWidget *client = centralWidget();
+    makeButton(*this, button9, client, "button9", u"Дата"_s, {1174, -1, 76, 34}, font(),
+               brownOnWhite);
     dateTimePicker2
         = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Short, client);
-    place(dateTimePicker2, "dateTimePicker2", {1266, -2, 186, 33});
+    place(*this, dateTimePicker2, "dateTimePicker2", {1266, -2, 186, 33});
     dateTimePicker2->setCursor(Qt::WaitCursor);
     dateTimePicker2->setCalendarPopup(true);
     dateTimePicker2->calendarWidget()->setFont(sansSerif(11.26957, false, true));
     // Beyond the right edge of the client area: never seen, it keeps the window's first day.
     dateTimePicker1
         = new toolkit::DateTimePicker(m_services.clock, toolkit::DateFormat::Long, client);
-    place(dateTimePicker1, "dateTimePicker1", {2104, 17, 428, 30});
+    place(*this, dateTimePicker1, "dateTimePicker1", {2104, 17, 428, 30});
     dateTimePicker1->setFont(sansSerif(11.89565, true));
+}
 
+void MyForm3::buildKeyboardPaths()
+{
     // Stacking, back first.
     for (QWidget *widget : std::initializer_list<QWidget *>{
              menuStrip1, dataGridView1, dateTimePicker1, textBox4, textBox1, textBox2, button1,
@@ -397,7 +496,10 @@ void MyForm3::InitializeComponent()
     for (QWidget *box : std::initializer_list<QWidget *>{textBox4, textBox1, textBox2, textBox6}) {
         toolkit::typeDecimalSeparatorOnKeypad(box);
     }
+}
 
+void MyForm3::buildCommands()
+{
     // Dialog components.
     fontDialog1.font = sansSerif(11.26957);
     fontDialog1.showColor = true;
@@ -442,72 +544,12 @@ void MyForm3::InitializeComponent()
                                                            textBox6);
     m_calculator
         = std::make_unique<calc::Calculator>(*m_registers, *dataGridView1, m_services.dialogs);
-
-    wireEvents();
-    centreOnScreen();
 }
 
+// The menus wire their entries as they are built; here the buttons and the other events.
 void MyForm3::wireEvents()
 {
     toolkit::Dialogs &dialogs = m_services.dialogs;
-    const std::pair<QAction *, void (MyForm3::*)()> items[] = {
-        {вернутьсяВМенюToolStripMenuItem, &MyForm3::вернутьсяВМенюToolStripMenuItem_Click},
-        {открытьToolStripMenuItem, &MyForm3::открытьToolStripMenuItem_Click},
-        {сохранитьToolStripMenuItem, &MyForm3::сохранитьToolStripMenuItem_Click},
-        {закрытьToolStripMenuItem, &MyForm3::закрытьToolStripMenuItem_Click},
-        {печатьToolStripMenuItem, &MyForm3::печатьToolStripMenuItem_Click},
-        {копироватьСодержимоеЯчейкиToolStripMenuItem,
-         &MyForm3::копироватьСодержимоеЯчейкиToolStripMenuItem_Click},
-        {вставитьВЯчейкуToolStripMenuItem, &MyForm3::вставитьВЯчейкуToolStripMenuItem_Click},
-        {копироватьРядToolStripMenuItem, &MyForm3::копироватьРядToolStripMenuItem_Click},
-        {вставитьСкопированныйРядВТаблицуToolStripMenuItem,
-         &MyForm3::вставитьСкопированныйРядВТаблицуToolStripMenuItem_Click},
-        {скрытьРядToolStripMenuItem, &MyForm3::скрытьРядToolStripMenuItem_Click},
-        {показатьВсюТаблицуToolStripMenuItem, &MyForm3::показатьВсюТаблицуToolStripMenuItem_Click},
-        {предварительныйПросмотрТаблицыToolStripMenuItem,
-         &MyForm3::предварительныйПросмотрТаблицыToolStripMenuItem_Click},
-        {добавитьРядToolStripMenuItem, &MyForm3::добавитьРядToolStripMenuItem_Click},
-        {добавитьКолонкуToolStripMenuItem, &MyForm3::добавитьКолонкуToolStripMenuItem_Click},
-        {шрифтToolStripMenuItem, &MyForm3::шрифтToolStripMenuItem_Click},
-        {выделитьЯчейкуToolStripMenuItem->menuAction(),
-         &MyForm3::выделитьЯчейкуToolStripMenuItem_Click},
-        {выделениеЯчейкиToolStripMenuItem, &MyForm3::выделениеЯчейкиToolStripMenuItem_Click},
-        {отменитьВыделениеToolStripMenuItem, &MyForm3::отменитьВыделениеToolStripMenuItem_Click},
-        {объединитToolStripMenuItem, &MyForm3::объединитToolStripMenuItem_Click},
-        {очиститьОдинРядToolStripMenuItem, &MyForm3::очиститьОдинРядToolStripMenuItem_Click},
-        {удалитьРядToolStripMenuItem, &MyForm3::удалитьРядToolStripMenuItem_Click},
-        {удалитьКолонкуToolStripMenuItem, &MyForm3::удалитьКолонкуToolStripMenuItem_Click},
-        {очиститьВсёToolStripMenuItem, &MyForm3::очиститьВсёToolStripMenuItem_Click},
-        {сложениеToolStripMenuItem, &MyForm3::сложениеToolStripMenuItem_Click},
-        {вычитаниеToolStripMenuItem, &MyForm3::вычитаниеToolStripMenuItem_Click},
-        {умножениеToolStripMenuItem, &MyForm3::умножениеToolStripMenuItem_Click},
-        {делениеToolStripMenuItem, &MyForm3::делениеToolStripMenuItem_Click},
-        {квадратЧислаToolStripMenuItem, &MyForm3::квадратЧислаToolStripMenuItem_Click},
-        {кореньКвадратныйИзЧислаToolStripMenuItem,
-         &MyForm3::кореньКвадратныйИзЧислаToolStripMenuItem_Click},
-        {суммаВыделенныхЯчеекToolStripMenuItem,
-         &MyForm3::суммаВыделенныхЯчеекToolStripMenuItem_Click},
-        {помощьToolStripMenuItem, &MyForm3::помощьToolStripMenuItem_Click},
-        {оПрограммеToolStripMenuItem1, &MyForm3::оПрограммеToolStripMenuItem1_Click},
-        {копироватьСодержимоеЯчейкиToolStripMenuItem1,
-         &MyForm3::копироватьСодержимоеЯчейкиToolStripMenuItem1_Click},
-        {вставитьВЯчейкуToolStripMenuItem1, &MyForm3::вставитьВЯчейкуToolStripMenuItem1_Click},
-        {копироватьРядToolStripMenuItem1, &MyForm3::копироватьРядToolStripMenuItem1_Click},
-        {вставитьСкопированныйРядВТаблицуToolStripMenuItem1,
-         &MyForm3::вставитьСкопированныйРядВТаблицуToolStripMenuItem1_Click},
-        {скрытьРядToolStripMenuItem1, &MyForm3::скрытьРядToolStripMenuItem1_Click},
-        {показатьВсюТаблицуToolStripMenuItem1,
-         &MyForm3::показатьВсюТаблицуToolStripMenuItem1_Click},
-        {добавитьРядToolStripMenuItem1, &MyForm3::добавитьРядToolStripMenuItem1_Click},
-        {шрифтToolStripMenuItem1, &MyForm3::шрифтToolStripMenuItem1_Click},
-        {выделениеЯчейкиToolStripMenuItem1, &MyForm3::выделениеЯчейкиToolStripMenuItem1_Click},
-        {отменитьВыделениеЯчейкиToolStripMenuItem,
-         &MyForm3::отменитьВыделениеЯчейкиToolStripMenuItem_Click},
-    };
-    for (auto [item, handler] : items) {
-        toolkit::onClick(item, this, dialogs, handler);
-    }
-
     const std::pair<QPushButton *, void (MyForm3::*)()> buttons[] = {
         {button1, &MyForm3::button1_Click},   {button2, &MyForm3::button2_Click},
         {button10, &MyForm3::button10_Click}, {button3, &MyForm3::button3_Click},
