@@ -46,6 +46,7 @@ constexpr qint64 kMaxTableCells = 1'000'000;
 // Deeper groups still count, but share the state of the deepest kept one: memory stays bounded
 // however deep a file nests.
 constexpr std::size_t kMaxDepth = 1000;
+constexpr std::size_t kMaxOldNumberings = 1'000'000;
 
 enum class Dest : std::uint8_t {
     Text,
@@ -64,6 +65,8 @@ enum class Dest : std::uint8_t {
     ListLevel,
     LevelText,
     LevelNumbers,
+    OldNumbering,     // \pn: the numbering of one paragraph
+    OldNumberingText, // its text before or after the number
 };
 
 struct CharState
@@ -104,6 +107,7 @@ struct ParaState
     bool inTable = false;
     int list = -1; // \ls: the list override it belongs to, -1 none
     int level = 0;
+    int oldNumbering = -1; // \pn: in m_oldNumberings
     std::vector<TabStop> tabs;
 
     bool operator==(const ParaState &) const = default;
@@ -186,6 +190,17 @@ struct Font
     int codePage = 0; // 0: the document's
     SymbolFont symbol = SymbolFont::None;
     bool ansi = false; // \fcharset0
+};
+
+// A paragraph's numbering as \pn gives it.
+struct OldNumbering
+{
+    OldNumberingKind kind = OldNumberingKind::None;
+    NumberStyle style = NumberStyle::Decimal;
+    int start = 1;
+    QString before, after;
+
+    bool operator==(const OldNumbering &) const = default;
 };
 
 struct Picture
@@ -274,7 +289,7 @@ private:
     void endDestination();
 
     void word(const Token &token, bool ignorable);
-    bool destinationWord(Word word, bool ignorable);
+    bool destinationWord(Word word, int value, bool ignorable);
     void textWord(const Token &token, const WordInfo &info);
     void fontTableWord(const Token &token, Word word);
     void rowDefinitionWord(const Token &token, const WordInfo &info);
@@ -299,6 +314,7 @@ private:
     void endParagraph();
     // Gives a paragraph of a list its label as the list table defines it.
     void numberParagraph(Paragraph &paragraph);
+    QString oldLabel(const OldNumbering &numbering);
     void endCell();
     void endRow();
     void finish();
@@ -365,6 +381,10 @@ private:
     int m_overrideLevel = -1;       // the \lfolevel being read
     bool m_overrideStartAt = false;
     bool m_overrideFormat = false;
+    std::vector<OldNumbering> m_oldNumberings;
+    OldNumbering m_oldNumbering; // the one being read
+    bool m_oldNumberingAfter = false;
+    std::optional<qint64> m_oldNumber; // the last number given
 
     // Output.
     std::vector<Paragraph> m_paragraphs;
@@ -514,6 +534,17 @@ void Reader::endDestination()
     case Dest::ListLevel:
         endListLevel();
         break;
+    case Dest::OldNumbering:
+        // A paragraph property, though written in a group of its own.
+        // Paragraphs one after another mostly repeat the same numbering: it is kept once.
+        if (m_oldNumberings.empty() || !(m_oldNumberings.back() == m_oldNumbering)) {
+            m_oldNumberings.push_back(std::move(m_oldNumbering));
+        }
+        m_oldNumbering = OldNumbering{};
+        if (!m_stack.empty()) {
+            m_stack.back().para.oldNumbering = int(m_oldNumberings.size()) - 1;
+        }
+        break;
     default:
         break;
     }
@@ -522,7 +553,7 @@ void Reader::endDestination()
 void Reader::word(const Token &token, bool ignorable)
 {
     const WordInfo info = lookUpWord(token.text);
-    if (destinationWord(info.word, ignorable)) {
+    if (destinationWord(info.word, info.value, ignorable)) {
         return;
     }
     switch (m_state.dest) {
@@ -557,11 +588,32 @@ void Reader::word(const Token &token, bool ignorable)
     case Dest::LevelNumbers:
         listWord(token, info);
         break;
+    case Dest::OldNumbering:
+        if (info.word == Word::OldNumberingKind) {
+            m_oldNumbering.kind = OldNumberingKind(info.value);
+        } else if (info.word == Word::OldNumberingStyle) {
+            m_oldNumbering.style = NumberStyle(info.value);
+        } else if (info.word == Word::OldNumberingStart) {
+            m_oldNumbering.start = std::clamp(token.param, 0, kMaxListNumber);
+        }
+        break;
+    case Dest::OldNumberingText:
+        if (info.word == Word::Unicode) {
+            QString &text = m_oldNumberingAfter ? m_oldNumbering.after : m_oldNumbering.before;
+            const int value = token.param < 0 ? token.param + 65536 : token.param;
+            if (value >= 0x20 && value <= 0xFFFF && text.size() < qsizetype(kMaxLevelText)) {
+                text += QChar(char16_t(value));
+            }
+            m_skip = m_state.uc;
+        } else if (info.word == Word::UnicodeSkip) {
+            m_state.uc = std::clamp(token.param, 0, kMaxUnicodeSkip);
+        }
+        break;
     }
 }
 
 // Handles the words that start or end a destination; true when the word was one of them.
-bool Reader::destinationWord(Word word, bool ignorable)
+bool Reader::destinationWord(Word word, int value, bool ignorable)
 {
     // The outermost group is the document itself: nothing may turn it into a skipped one.
     const bool nested = m_stack.size() > 1 || m_overflow > 0;
@@ -668,6 +720,28 @@ bool Reader::destinationWord(Word word, bool ignorable)
                 enter(Dest::LevelNumbers);
                 m_level.placeholders.clear();
             }
+            return true;
+        }
+        break;
+    case Word::OldNumbering:
+        if (nested && dest == Dest::Text && m_oldNumberings.size() < kMaxOldNumberings) {
+            enter(Dest::OldNumbering);
+            m_oldNumbering = OldNumbering{};
+            return true;
+        }
+        if (nested) {
+            skipGroup();
+            return true;
+        }
+        break;
+    case Word::OldNumberingText:
+        if (nested && dest == Dest::OldNumbering) {
+            enter(Dest::OldNumberingText);
+            m_oldNumberingAfter = bool(value);
+            return true;
+        }
+        if (nested) {
+            skipGroup();
             return true;
         }
         break;
@@ -1221,6 +1295,7 @@ void Reader::text(std::string_view bytes)
         break;
     case Dest::LevelText:
     case Dest::LevelNumbers:
+    case Dest::OldNumberingText:
         for (const char c : bytes) {
             hexByte(static_cast<unsigned char>(c));
         }
@@ -1242,6 +1317,12 @@ void Reader::hexByte(unsigned char byte)
         const int codePage = m_decoder.isSingleByte(m_documentCodePage) ? m_documentCodePage : 1252;
         appendLevelText(byte < 0x80 ? char16_t(byte)
                                     : m_decoder.byteToChar(codePage, byte).unicode());
+    } else if (m_state.dest == Dest::OldNumberingText) {
+        QString &text = m_oldNumberingAfter ? m_oldNumbering.after : m_oldNumbering.before;
+        const int codePage = m_decoder.isSingleByte(m_documentCodePage) ? m_documentCodePage : 1252;
+        if (byte >= 0x20 && text.size() < qsizetype(kMaxLevelText)) {
+            text += m_decoder.byteToChar(codePage, byte);
+        }
     } else if (m_state.dest == Dest::LevelNumbers && byte != ';'
                && m_level.placeholders.size() < kMaxLevelText) {
         m_level.placeholders.push_back(byte);
@@ -1394,13 +1475,18 @@ void Reader::endParagraph()
 void Reader::numberParagraph(Paragraph &paragraph)
 {
     const int list = paragraph.para.list;
-    if (list < 0) {
-        // Without a list the producer's label is all there is.
-        return;
+    std::optional<QString> label;
+    if (list >= 0) {
+        label = m_lists.next(list, paragraph.para.level);
+        if (!label && list == 0 && paragraph.para.oldNumbering < 0) {
+            // Some producers write \ls0 for no list at all.
+            return;
+        }
     }
-    const std::optional<QString> label = m_lists.next(list, paragraph.para.level);
-    if (!label && list == 0) {
-        // Some producers write \ls0 for no list at all.
+    if (!label && paragraph.para.oldNumbering >= 0) {
+        label = oldLabel(m_oldNumberings[std::size_t(paragraph.para.oldNumbering)]);
+    } else if (list < 0) {
+        // Without a list the producer's label is all there is.
         return;
     }
     std::vector<Run> &runs = paragraph.runs;
@@ -1416,6 +1502,24 @@ void Reader::numberParagraph(Paragraph &paragraph)
     if (label && !label->isEmpty()) {
         runs.insert(runs.begin(), Run{look, *label, -1, false});
     }
+}
+
+QString Reader::oldLabel(const OldNumbering &numbering)
+{
+    switch (numbering.kind) {
+    case OldNumberingKind::Bullet:
+        // Its text before the number is the bullet, often a picture font's character.
+        return bulletOfLevel(0) + QLatin1Char('\t');
+    case OldNumberingKind::Body:
+        // The numbered paragraphs of a document count on, as the office suite shows them.
+        m_oldNumber = m_oldNumber ? *m_oldNumber + 1 : numbering.start;
+        return numbering.before + numberText(numbering.style, *m_oldNumber) + numbering.after
+            + QLatin1Char('\t');
+    case OldNumberingKind::None:
+    case OldNumberingKind::Continue:
+        break;
+    }
+    return QString();
 }
 
 void Reader::endCell()

@@ -3,6 +3,7 @@
 
 #include "RtfWords.h"
 
+#include "ListNumbers.h"
 #include "Picture.h"
 
 #include <string>
@@ -81,6 +82,18 @@ Table makeTable()
     add(t, "listoverrideformat", Word::LevelProperty, of(LevelProperty::OverrideFormat));
     add(t, "ls", Word::ListNumber);
     add(t, "ilvl", Word::ListLevelNumber);
+    add(t, "pn", Word::OldNumbering);
+    add(t, "pntxtb", Word::OldNumberingText, 0);
+    add(t, "pntxta", Word::OldNumberingText, 1);
+    add(t, "pnlvlblt", Word::OldNumberingKind, of(OldNumberingKind::Bullet));
+    add(t, "pnlvlbody pnlvl", Word::OldNumberingKind, of(OldNumberingKind::Body));
+    add(t, "pnlvlcont", Word::OldNumberingKind, of(OldNumberingKind::Continue));
+    add(t, "pndec pnord pnordt pncard pncnum", Word::OldNumberingStyle, of(NumberStyle::Decimal));
+    add(t, "pnucrm", Word::OldNumberingStyle, of(NumberStyle::UpperRoman));
+    add(t, "pnlcrm", Word::OldNumberingStyle, of(NumberStyle::LowerRoman));
+    add(t, "pnucltr", Word::OldNumberingStyle, of(NumberStyle::UpperLetter));
+    add(t, "pnlcltr", Word::OldNumberingStyle, of(NumberStyle::LowerLetter));
+    add(t, "pnstart", Word::OldNumberingStart);
 
     add(t, "plain", Word::Plain);
     add(t, "b", Word::Toggle, of(Toggle::Bold));
@@ -170,7 +183,7 @@ Table makeTable()
         "pgdsctbl pgdsc themedata colorschememapping datastore latentstyles mmathPr mmath "
         "objdata objclass objname oleclsid template generator txe xe tc fldinst fldtype "
         "formfield datafield ffname bkmkstart bkmkend annotation atnid atnauthor atnref atndate "
-        "do shptxt pn pntxta pntxtb pnseclvl listpicture userprops docvar author operator title "
+        "do shptxt pnseclvl listpicture userprops docvar author operator title "
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "
         "printim buptim fchars lchars pgptbl protusertbl wgrffmtfilter ftnsep ftnsepc ftncn "
         "aftnsep aftnsepc aftncn background falt panose fname picprop blipuid "

@@ -79,7 +79,15 @@ enum class Word : std::uint8_t {
     LevelProperty,   // value: LevelProperty
     ListNumber,      // \ls
     ListLevelNumber, // \ilvl
+    // Numbering as word processors wrote it before list tables.
+    OldNumbering,      // \pn
+    OldNumberingText,  // value: 0 \pntxtb before the number, 1 \pntxta after it
+    OldNumberingKind,  // value: OldNumberingKind
+    OldNumberingStyle, // value: NumberStyle
+    OldNumberingStart, // \pnstart
 };
+
+enum class OldNumberingKind : std::uint8_t { None, Bullet, Body, Continue };
 
 enum class LevelProperty : std::uint8_t {
     Style,     // \levelnfc

@@ -158,6 +158,16 @@ const ListCase kCases[] = {
                "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell"
                "\\row"),
      QStringLiteral("\n1.\ta\n2.\tb\n")},
+    {"OldStyleBulletsAndNumbers",
+     fixture(
+         "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}"
+         "\\pard{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}а\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxtb (}"
+         "{\\pntxta )}}б\\par\\pard просто\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb Глава }{\\pntxta .}}в\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlcont}г\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}д\\par}"),
+     QStringLiteral("•\tа\n(3)\tб\nпросто\nГлава IV.\tв\nг\ne)\tд")},
     {"TheLastParagraph",
      withLists("{\\list" DECIMAL "\\listid1}", "{\\listoverride\\listid1\\ls1}",
                "\\pard\\ls1{\\listtext 3.\\tab}a"),

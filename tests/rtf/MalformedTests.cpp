@@ -137,6 +137,13 @@ const MalformedCase kCases[] = {
                         20000)
              + "}" + repeated("\\pard\\ls1\\ilvl8 а\\par", 20000) + "текст}"),
      QStringLiteral("текст")},
+    {"OldNumberingsWithHugeTextsAndNumbers",
+     fixture("{\\rtf1 "
+             + repeated("\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart2147483647{\\pntxtb "
+                            + repeated("ж", 1000) + "}{\\pntxta {\\pntxta x}}}а\\par",
+                        2000)
+             + "{\\*\\pn{\\*\\pn\\pnlvlblt}}текст}"),
+     QStringLiteral("текст")},
     {"OneWideRowAndManyNarrowOnes",
      fixture("{\\rtf1 \\trowd\\intbl " + repeated("\\cell", 1000) + "\\row"
              + repeated("\\trowd\\intbl a\\cell\\row", 20000) + "текст}"),
