@@ -41,6 +41,9 @@ protected:
 
 private:
     void InitializeComponent();
+    void buildMenus();
+    void buildButtons();
+    void wire();
 
     toolkit::Services &m_services;
 

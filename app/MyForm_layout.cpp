@@ -6,9 +6,9 @@
 #include "app/MyForm.h"
 
 #include "resources/Resources.h"
-#include "toolkit/Dialogs.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Guard.h"
+#include "toolkit/MenuTable.h"
 #include "toolkit/Services.h"
 
 #include <QMenuBar>
@@ -67,6 +67,15 @@ void MyForm::InitializeComponent()
     setPalette(palette);
     setContentsMargins(0, 0, 0, 0);
 
+    buildMenus();
+    buildButtons();
+    resize(scaled(QSize(1332, 783)));
+    setMaximumSize(scaled(QSize(1350, 830)));
+    wire();
+}
+
+void MyForm::buildMenus()
+{
     menuStrip1 = new QMenuBar(this);
     menuStrip1->setObjectName(u"menuStrip1"_s);
     menuStrip1->setFixedHeight(sy(40));
@@ -77,16 +86,24 @@ void MyForm::InitializeComponent()
             .arg(sy(3))
             .arg(sx(14))
             .arg(hotTrack.name()));
-    файлToolStripMenuItem = menuStrip1->addMenu(u"Файл"_s);
-    файлToolStripMenuItem->setObjectName(u"файлToolStripMenuItem"_s);
+    toolkit::addMenuEntries<MyForm>(
+        menuStrip1, this, m_services.dialogs,
+        {
+            {.text = u"Файл"_s,
+             .name = u"файлToolStripMenuItem"_s,
+             .menu = &файлToolStripMenuItem,
+             .submenu = {{u"Закрыть"_s, u"закрытьToolStripMenuItem"_s, &закрытьToolStripMenuItem,
+                          &MyForm::закрытьToolStripMenuItem_Click}}},
+        });
     QFont menuFont(u"Segoe UI"_s);
     menuFont.setPointSizeF(13.14783);
     menuFont.setBold(true);
     menuStrip1->setFont(menuFont);
-    закрытьToolStripMenuItem = файлToolStripMenuItem->addAction(u"Закрыть"_s);
-    закрытьToolStripMenuItem->setObjectName(u"закрытьToolStripMenuItem"_s);
     setMenuBar(menuStrip1);
+}
 
+void MyForm::buildButtons()
+{
     auto *client = new Background(this);
     client->setObjectName(u"clientArea"_s);
     setCentralWidget(client);
@@ -111,12 +128,11 @@ void MyForm::InitializeComponent()
     setTabOrder(button1, button2);
     setTabOrder(button2, button3);
     setTabOrder(button3, button4);
+}
 
-    const QSize client_size = scaled(QSize(1332, 783));
-    resize(client_size);
-    setMaximumSize(scaled(QSize(1350, 830)));
-
-    toolkit::Dialogs &dialogs = m_services.dialogs;
+// The menu wires its entry as it is built; here the buttons and the menu bar's own event.
+void MyForm::wire()
+{
     const std::pair<QPushButton *, void (MyForm::*)()> buttons[] = {
         {button1, &MyForm::button1_Click},
         {button2, &MyForm::button2_Click},
@@ -124,9 +140,7 @@ void MyForm::InitializeComponent()
         {button4, &MyForm::button4_Click},
     };
     for (auto [button, handler] : buttons) {
-        toolkit::onClick(button, this, dialogs, handler);
+        toolkit::onClick(button, this, m_services.dialogs, handler);
     }
-    toolkit::onClick(закрытьToolStripMenuItem, this, dialogs,
-                     &MyForm::закрытьToolStripMenuItem_Click);
     connect(menuStrip1, &QMenuBar::triggered, this, [this] { menuStrip1_ItemClicked(); });
 }

@@ -103,7 +103,7 @@ QStringList menusOf(const QWidget &window)
 
 const QStringList mainMenuMenus = {
     u"menuStrip1:"_s,
-    u"  =Файл"_s,
+    u"  файлToolStripMenuItem=Файл"_s,
     u"    закрытьToolStripMenuItem=Закрыть"_s,
 };
 
