@@ -100,8 +100,14 @@ TEST_F(MainMenu, startsWithTheStartWindowAloneAndItsSettings)
     EXPECT_EQ(visibleForms(), QList<Form *>{start});
     EXPECT_EQ(start->windowTitle(), u"Главное меню \"Зоремка\".           "_s);
     EXPECT_TRUE(start->windowFlags() & Qt::WindowStaysOnTopHint);
+    // It opens at 1332 × 783 and may grow to 1350 × 830, both in the design's units (a 17 × 31
+    // character cell), whatever cell the window's font really has: to the nearest pixel.
+    const QSize opened = start->size();
     const QSize maximum = start->maximumSize();
-    EXPECT_EQ(maximum, start->scaled(QSize(1350, 830)));
+    EXPECT_NEAR(opened.width(), 1332 * start->scaleX(), 0.5);
+    EXPECT_NEAR(opened.height(), 783 * start->scaleY(), 0.5);
+    EXPECT_NEAR(maximum.width(), 1350 * start->scaleX(), 0.5);
+    EXPECT_NEAR(maximum.height(), 830 * start->scaleY(), 0.5);
     for (const char *name : {"button1", "button2", "button3", "button4"}) {
         EXPECT_NE(start->findChild<QPushButton *>(QString::fromLatin1(name)), nullptr) << name;
     }
