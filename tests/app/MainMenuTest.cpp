@@ -6,6 +6,7 @@
 
 #include "app/MyForm.h"
 #include "app/Startup.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/Application.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -252,20 +254,22 @@ TEST_F(MainMenu, aToolClosedByItsTitleBarBringsBackAMainMenu)
     expectScriptDone(t.dialogs);
 }
 
-TEST_F(MainMenu, screenshotOfTheMainMenu)
+TEST_F(MainMenu, aPictureOfTheMainMenuShowsItsBlueButtonsUnderItsMenuBar)
 {
     start->resize(start->scaled(QSize(1332, 783)));
     QApplication::processEvents();
     const QImage shot = start->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    // Not blank: the starry sky and the buttons give many colours.
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 7) {
-        for (int x = 0; x < shot.width(); x += 7) {
-            colours.insert(shot.pixel(x, y));
-        }
+    // The four buttons stand in the desktop's hot-track blue over the picture, under the
+    // DodgerBlue menu bar.
+    for (const char *name : {"button1", "button2", "button3", "button4"}) {
+        const auto *button = start->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(testing_support::mainColourOf(shot, *start, *button), QColor(0, 102, 204))
+            << name;
     }
-    EXPECT_GT(colours.size(), 50);
+    EXPECT_EQ(testing_support::mainColourOf(shot, *start, *start->menuBar()),
+              QColor(u"DodgerBlue"_s));
     QDir().mkpath(QStringLiteral(ZOREMKA_ARTIFACTS_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(ZOREMKA_ARTIFACTS_DIR "/main-menu.png")));
 }

@@ -6,6 +6,7 @@
 
 #include "tables/TablePrinting.h"
 #include "tests/budget/BudgetTestWindow.h"
+#include "tests/support/Pictures.h"
 #include "toolkit/DateTimePicker.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <functional>
 #include <set>
@@ -338,7 +340,7 @@ TEST_F(BudgetWindowTest, TextPreviewShowsEveryRowAndTheNewOneAsTabs)
               QStringList{u"a\tb\t\t\t\t\t\t\nc\t\t\t\t\t\t\t\n\t\t\t\t\t\t\t\n"_s});
 }
 
-TEST_F(BudgetWindowTest, ScreenshotWithRows)
+TEST_F(BudgetWindowTest, APictureShowsTheTotalButtonAndACellInTheirColours)
 {
     fill({{u"19.12.2024"_s, u"хлеб ржаной"_s, u"45,5"_s, u"2"_s, {}, u"по акции"_s},
           {u"19.12.2024"_s, u"молоко"_s, u"89,9"_s, u"1"_s},
@@ -348,13 +350,16 @@ TEST_F(BudgetWindowTest, ScreenshotWithRows)
     grid().setOwnStyle({1, 1}, {QColor(u"Khaki"_s), {}, {}, {}, {}, {}, {}});
     const QImage image = window->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7) {
-        for (int x = 0; x < image.width(); x += 7) {
-            colours.insert(image.pixel(x, y));
-        }
-    }
-    EXPECT_GT(colours.size(), 10u);
+    // Where a person looks: "Итоговая сумма:" on MediumBlue, the cell given its own colour in
+    // Khaki where it stands, its neighbour below on the rows' colour.
+    using testing_support::mainColourOf;
+    EXPECT_EQ(mainColourOf(image, *window, *control<QWidget>("button2")), QColor(u"MediumBlue"_s));
+    QTableView &view = *grid().view();
+    const auto cell = [&](int row, int column) {
+        return view.visualRect(view.model()->index(row, column)).adjusted(1, 1, -2, -2);
+    };
+    EXPECT_EQ(mainColourOf(image, *window, *view.viewport(), cell(1, 1)), QColor(u"Khaki"_s));
+    EXPECT_NE(mainColourOf(image, *window, *view.viewport(), cell(2, 1)), QColor(u"Khaki"_s));
     QDir().mkpath(QStringLiteral(ZOREMKA_ARTIFACTS_DIR));
     EXPECT_TRUE(image.save(QStringLiteral(ZOREMKA_ARTIFACTS_DIR "/budget.png")));
 }

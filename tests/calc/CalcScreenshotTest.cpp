@@ -2,14 +2,17 @@
 // Copyright (C) 2026 Разработчики Зоремки
 
 // A picture of the calculation window with a merged block and the memory panel shown, kept in
-// the artefacts folder (calc.png) for the README; it must not be blank.
+// the artefacts folder (calc.png) for the README, showing each control in its colours.
 
 #include "tests/calc/CalcTestWindow.h"
 
+#include "tests/support/Pictures.h"
+
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
-#include <QSet>
+#include <QTableView>
 
 #include <QtWidgets/qtestsupport_widgets.h>
 
@@ -17,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST_F(CalcTest, aPictureOfTheWindowShowsTheMergedBlockAndTheMemoryPanel)
+TEST_F(CalcTest, aPictureOfTheWindowShowsTheMergedRowAndTheMemoryPanelInTheirColours)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     fill({{u"Материал"_s, u"Цена"_s, u"Кол-во"_s, u"Сумма"_s},
@@ -39,13 +42,26 @@ TEST_F(CalcTest, aPictureOfTheWindowShowsTheMergedBlockAndTheMemoryPanel)
     QDir().mkpath(QStringLiteral(ZOREMKA_ARTIFACTS_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(ZOREMKA_ARTIFACTS_DIR "/calc.png")));
 
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 3) {
-        for (int x = 0; x < shot.width(); x += 3) {
-            colours.insert(shot.pixel(x, y));
-        }
-    }
-    EXPECT_GT(colours.size(), 20);
+    // Where a person looks: the memory panel in AntiqueWhite with its sum, the operand buttons
+    // in SaddleBrown, the menu bar in Bisque, the merged "Итого за материалы" row as one box
+    // (no line between its cells) and a line under the row above it.
+    using testing_support::mainColourOf;
+    EXPECT_EQ(mainColourOf(shot, *window, *control<QWidget>("panel1")), QColor(u"antiquewhite"_s));
+    EXPECT_EQ(mainColourOf(shot, *window, *control<QWidget>("button1")), QColor(u"saddlebrown"_s));
+    EXPECT_EQ(mainColourOf(shot, *window, *control<QWidget>("menuStrip1")), QColor(u"bisque"_s));
+    QWidget &cells = *grid().view()->viewport();
+    const auto cell = [this](int row, int column) {
+        return grid().view()->visualRect(grid().view()->model()->index(row, column));
+    };
+    const auto rightEdge = [&](int row, int column) {
+        const QRect r = cell(row, column);
+        return QRect(r.right(), r.top() + 2, 1, r.height() - 4);
+    };
+    const QColor line(u"saddlebrown"_s);
+    EXPECT_NE(mainColourOf(shot, *window, cells, rightEdge(3, 0)), line);
+    EXPECT_NE(mainColourOf(shot, *window, cells, rightEdge(3, 1)), line);
+    EXPECT_EQ(mainColourOf(shot, *window, cells, rightEdge(3, 2)), line);
+    EXPECT_EQ(mainColourOf(shot, *window, cells, rightEdge(2, 0)), line);
     EXPECT_EQ(box("textBox6"), u"2634,1"_s);
 }
 

@@ -2,24 +2,24 @@
 // Copyright (C) 2026 Разработчики Зоремки
 
 // A picture of the editor window with formatted Cyrillic text, kept as a build artefact (and for
-// the README), and checked not to be blank.
+// the README), showing the menu bar, the found words and the marked ones in their colours.
 
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/RichTextArea.h"
 #include "resources/Resources.h"
+#include "tests/support/Pictures.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
 namespace editor_tests {
 namespace {
 
-TEST_F(EditorWindow, ScreenshotShowsFormattedText)
+TEST_F(EditorWindow, APictureShowsTheMenuBarTheFoundWordsAndTheMarkedOnesInTheirColours)
 {
     QTextCursor cursor(&document());
     QTextCharFormat title;
@@ -56,13 +56,14 @@ TEST_F(EditorWindow, ScreenshotShowsFormattedText)
     EXPECT_TRUE(shot.save(folder + u"/editor.png"_s));
 
     ASSERT_FALSE(shot.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 3) {
-        for (int x = 0; x < shot.width(); x += 3) {
-            colours.insert(shot.pixel(x, y));
-        }
-    }
-    EXPECT_GT(colours.size(), 20) << "the window is not blank";
+    // Where a person looks: the Aqua menu bar; in the text the found "перевал" on GreenYellow
+    // (the last one found stays selected) and the marked words on yellow.
+    auto &text = *window->findChild<QWidget *>(u"richTextBox1"_s);
+    EXPECT_EQ(testing_support::mainColourOf(shot, *window,
+                                            *window->findChild<QWidget *>(u"menuStrip1"_s)),
+              QColor(u"aqua"_s));
+    EXPECT_GT(testing_support::pixelsOf(shot, *window, text, QColor(u"greenyellow"_s)), 100);
+    EXPECT_GT(testing_support::pixelsOf(shot, *window, text, QColor(Qt::yellow)), 500);
 }
 
 } // namespace
