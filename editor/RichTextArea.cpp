@@ -252,6 +252,15 @@ std::unique_ptr<QTextDocument> RichTextArea::newDocument() const
 void RichTextArea::replaceDocument(std::unique_ptr<QTextDocument> document)
 {
     setFindHighlights({}, m_highlightColour);
+    // Qt lays a text out from its start, so right after a long text opens, a command at its end
+    // waits for the layout of all of it, and about half of that is OpenType shaping, which Latin
+    // and Cyrillic text needs only for kerning and ligatures (a Windows rich-text box draws
+    // neither). Scripts that cannot be read without shaping keep it.
+    QFont font = document->defaultFont();
+    const int strategy = font.styleStrategy() & ~QFont::PreferNoShaping;
+    font.setStyleStrategy(QFont::StyleStrategy(
+        document->characterCount() > longText ? strategy | QFont::PreferNoShaping : strategy));
+    document->setDefaultFont(font);
     // The area's first document belongs to Qt's text control, which destroys it when another
     // is set; those set here belong to the area.
     QTextDocument *previous = QTextEdit::document();

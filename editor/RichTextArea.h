@@ -55,7 +55,10 @@ public:
     std::unique_ptr<QTextDocument> newDocument() const;
     // Shows the document instead of the current one, which is destroyed, and drops the find
     // highlights. The area lays out only what is in view at once, the rest when it is idle.
+    // A text longer than longText characters is drawn without kerning and ligatures where its
+    // script needs no shaping, which halves its layout.
     void replaceDocument(std::unique_ptr<QTextDocument> document);
+    static constexpr int longText = 100000;
 
     // Width of the selection margin, in pixels.
     void setSelectionMargin(int width);

@@ -7,15 +7,20 @@
 
 #include "tests/editor/EditorFixture.h"
 
+#include "editor/RichTextArea.h"
+
+#include "tests/support/Keyboard.h"
 #include "tests/support/SmallDisk.h"
 
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
+#include <QGlyphRun>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -212,7 +217,10 @@ TEST_F(EditorDocuments, OpeningShowsADocumentBuiltApartAndLaysOutOnlyWhatIsInVie
     EXPECT_TRUE(document().firstBlock().layout()->lineCount() > 0) << "what is in view is laid out";
     EXPECT_EQ(document().lastBlock().layout()->lineCount(), 0)
         << "the end of the text is laid out later, not while the document opens";
-    EXPECT_EQ(document().defaultFont(), font);
+    QFont longTextFont = font; // a long text is drawn without kerning, see below
+    longTextFont.setStyleStrategy(
+        QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    EXPECT_EQ(document().defaultFont(), longTextFont);
     EXPECT_EQ(document().defaultTextOption().wrapMode(), wrap);
     EXPECT_EQ(document().documentMargin(), margin);
     EXPECT_FALSE(document().isModified());
@@ -225,6 +233,75 @@ TEST_F(EditorDocuments, OpeningShowsADocumentBuiltApartAndLaysOutOnlyWhatIsInVie
     EXPECT_TRUE(document().isModified());
     trigger(u"отменитьToolStripMenuItem"_s);
     EXPECT_EQ(document().firstBlock().text(), u"строка 0"_s);
+}
+
+TEST_F(EditorDocuments, CtrlEndRightAfterOpeningALongTextTypesAtItsEndInView)
+{
+    const QString file = path(u"список.rtf"_s);
+    ASSERT_TRUE(writeFile(file, longList()));
+    open(file);
+    QApplication::processEvents(); // the first paint
+    ASSERT_EQ(document().lastBlock().layout()->lineCount(), 0) << "the end is not laid out yet";
+
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    area().setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, &area());
+    testing_support::pressKey(focused, Qt::Key_End, Qt::ControlModifier);
+    testing_support::typeText(focused, u"ж"_s);
+    QApplication::processEvents();
+
+    EXPECT_EQ(document().lastBlock().text(), u"строка 19999ж"_s);
+    EXPECT_EQ(area().textCursor().position(), document().characterCount() - 1);
+    EXPECT_TRUE(area().viewport()->rect().contains(area().cursorRect()))
+        << "the caret after the typed letter is in view";
+    EXPECT_EQ(document().findBlockByNumber(19998).text(), u"строка 19998"_s);
+}
+
+// A paragraph in Latin letters with kerning pairs, then one in Arabic, which cannot be read
+// without shaping; then enough lines to make the text long.
+QByteArray kernedAndArabic(int lines)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Verdana;}}\\f0\\fs24\n"
+                     "AVAWAY To Ty\\par\n\\u1587?\\u1604?\\u1575?\\u1605? \\u1593?\\u1604?\\u1610?"
+                     "\\u1603?\\u1605?\\par\n";
+    for (int i = 0; i < lines; ++i) {
+        rtf += "\\'f1\\'f2\\'f0\\'ee\\'ea\\'e0 " + QByteArray::number(i) + "\\par\n";
+    }
+    return rtf + "}";
+}
+
+TEST_F(EditorDocuments, ALongTextIsDrawnWithoutKerningAndKeepsTheShapingItsScriptNeeds)
+{
+    struct Drawn
+    {
+        qreal latinWidth = 0;
+        QList<quint32> arabicGlyphs;
+    };
+    const auto openAndLook = [this](const QString &name, int lines) {
+        const QString file = path(name);
+        EXPECT_TRUE(writeFile(file, kernedAndArabic(lines)));
+        open(file);
+        Drawn drawn;
+        const QTextBlock latin = document().firstBlock();
+        // Laid out as a paint would, whether or not the window has been exposed yet.
+        document().documentLayout()->blockBoundingRect(latin.next());
+        drawn.latinWidth = latin.layout()->lineAt(0).naturalTextWidth();
+        for (const QGlyphRun &run : latin.next().layout()->glyphRuns()) {
+            drawn.arabicGlyphs += run.glyphIndexes();
+        }
+        return drawn;
+    };
+    // The long one first: the next document must not inherit its way of drawing.
+    const Drawn inLong = openAndLook(u"длинный.rtf"_s, 20000);
+    ASSERT_GT(document().characterCount(), editor::RichTextArea::longText);
+    const Drawn inShort = openAndLook(u"короткий.rtf"_s, 10);
+
+    EXPECT_LT(inShort.latinWidth, inLong.latinWidth) << "a short letter keeps its kerning";
+    EXPECT_GT(inShort.latinWidth, inLong.latinWidth * 0.8);
+    EXPECT_EQ(inLong.arabicGlyphs, inShort.arabicGlyphs)
+        << "Arabic letters take their joined forms in a long text too";
+    EXPECT_LT(inLong.arabicGlyphs.size(), 10) << "lam and alef join into one glyph";
 }
 
 TEST_F(EditorDocuments, OpeningAFileThatIsNoRtfKeepsTheDocumentShown)
