@@ -20,8 +20,8 @@
 // way the editor opened files before (the reader filling the document on view) and an office
 // suite's headless conversion of the same files to text, where one is installed. Then typing,
 // undo, the date stamp and find on the 5 MB document, up to the paint that shows them (target:
-// under 100 ms once the document is laid out; right after opening, a command that reaches the
-// end of the text first waits for the layout of what lies before it).
+// under 100 ms; right after opening, a command that reaches the end of the text first waits for
+// the layout of what lies before it, timed beside the layout long texts had before).
 
 #include "editor/DocumentFile.h"
 #include "editor/MyForm1.h"
@@ -589,6 +589,116 @@ void findInTheDocument(benchmark::State &state)
     });
 }
 BENCHMARK(findInTheDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a person does at once after opening a long letter, each timed from the key press or the
+// click to the paint that shows it: Ctrl+End and a letter typed, Ctrl+End, a letter and Ctrl+Z,
+// find the text's last word, the date stamp. The second argument: right after opening, once the
+// whole text is laid out, and right after opening with the text shaped as a short one is (the
+// way long texts were drawn before, kerning and ligatures with it).
+enum class AtOnce { CtrlEndAndType, CtrlEndTypeAndUndo, FindTheLastWord, DateStamp };
+enum class Opened { Now, LaidOut, NowAndShaped };
+
+// Lays the shown text out again, from its start and lazily as after opening, shaped throughout.
+void shapeAsAShortText(EditorWindow &window)
+{
+    QTextDocument &document = *window.area().document();
+    QFont font = document.defaultFont();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    document.setDefaultFont(font);
+}
+
+void pressKey(EditorWindow &window, int key, Qt::KeyboardModifiers modifiers,
+              const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&window.area(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&window.area(), &release);
+}
+
+void atOnceAfterOpening(benchmark::State &state)
+{
+    const auto what = AtOnce(state.range(0));
+    const auto when = Opened(state.range(1));
+    EditorWindow &window = editorWindow();
+    const QString path = mixedFile();
+    QString lastWord;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!window.open(path)) {
+            state.SkipWithError("the editor did not open the file");
+            return;
+        }
+        window.area().setFocus();
+        window.waitForPaint();
+        if (lastWord.isEmpty()) {
+            const QString text = window.area().document()->lastBlock().text().trimmed();
+            lastWord = text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1);
+        }
+        if (when == Opened::LaidOut) {
+            window.area().document()->documentLayout()->documentSize(); // lays out all
+            window.waitForPaint();
+        } else if (when == Opened::NowAndShaped) {
+            shapeAsAShortText(window);
+            window.waitForPaint();
+        }
+        state.ResumeTiming();
+        switch (what) {
+        case AtOnce::CtrlEndAndType:
+        case AtOnce::CtrlEndTypeAndUndo:
+            pressKey(window, Qt::Key_End, Qt::ControlModifier);
+            pressKey(window, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ж"));
+            if (what == AtOnce::CtrlEndTypeAndUndo) {
+                pressKey(window, Qt::Key_Z, Qt::ControlModifier);
+            }
+            break;
+        case AtOnce::FindTheLastWord:
+            window.window.findChild<QLineEdit *>(QStringLiteral("textBox1"))->setText(lastWord);
+            window.window.findChild<QPushButton *>(QStringLiteral("button1"))->click();
+            break;
+        case AtOnce::DateStamp:
+            window.window.findChild<QPushButton *>(QStringLiteral("button3"))->click();
+            break;
+        }
+        window.waitForPaint();
+    }
+    const QTextBlock last = window.area().document()->lastBlock();
+    const bool done = what == AtOnce::DateStamp ? last.text().contains(QStringLiteral("Дата: "))
+                                                : window.area().textCursor().block() == last;
+    if (!done) {
+        state.SkipWithError("the command did not reach the end of the text");
+    }
+}
+BENCHMARK(atOnceAfterOpening)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// How long after the first paint the area is still laying out the rest of the text while idle:
+// a command that reaches the end waits at most this long. Arg 1: shaped as a short text.
+void idleLayoutAfterOpening(benchmark::State &state)
+{
+    EditorWindow &window = editorWindow();
+    const QString path = mixedFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!window.open(path)) {
+            state.SkipWithError("the editor did not open the file");
+            return;
+        }
+        window.waitForPaint();
+        if (state.range(0) == 1) {
+            shapeAsAShortText(window);
+            window.waitForPaint();
+        }
+        state.ResumeTiming();
+        const QTextBlock last = window.area().document()->lastBlock();
+        while (last.layout()->lineCount() == 0) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+}
+BENCHMARK(idleLayoutAfterOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
