@@ -11,6 +11,7 @@
 #include "RtfWords.h"
 #include "Tokenizer.h"
 
+#include <QHash>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -47,6 +48,8 @@ constexpr qint64 kMaxTableCells = 1'000'000;
 // however deep a file nests.
 constexpr std::size_t kMaxDepth = 1000;
 constexpr std::size_t kMaxOldNumberings = 1'000'000;
+// Field instructions are read this far: the ones the reader acts on are short.
+constexpr qsizetype kMaxInstruction = 256;
 
 enum class Dest : std::uint8_t {
     Text,
@@ -67,6 +70,7 @@ enum class Dest : std::uint8_t {
     LevelNumbers,
     OldNumbering,     // \pn: the numbering of one paragraph
     OldNumberingText, // its text before or after the number
+    FieldInstruction, // \fldinst: kept for the fields the reader shows itself
 };
 
 struct CharState
@@ -150,6 +154,15 @@ struct StateHash
     }
 };
 
+// The character a SYMBOL field shows, when its result shows nothing.
+struct FieldSymbol
+{
+    char16_t code = 0; // 0: no symbol
+    bool unicode = false;
+    int font = -1;
+    int halfPoints = 0;
+};
+
 struct State
 {
     CharState ch;
@@ -162,6 +175,10 @@ struct State
     bool inShape = false;   // pictures here have a twin that must be dropped
     bool listText = false;  // the number or bullet of a list paragraph
     bool nestedRow = false; // the definition of a row inside a cell, not of the cell's own row
+
+    // On a field's group once its instruction was read, with m_shown when its result began.
+    FieldSymbol fieldSymbol;
+    std::size_t fieldMark = 0;
 };
 
 struct Run
@@ -323,6 +340,8 @@ private:
     void swapAside();
     void commitFont();
     void finishPicture();
+    FieldSymbol fieldSymbol() const;
+    void showFieldSymbol();
     int codePageOfFont(int font) const;
     SymbolFont symbolFont(int font) const;
     // The character a symbol font shows for a byte or a private-use character, or 0 when it is
@@ -366,6 +385,10 @@ private:
     bool m_colorGiven = false;
 
     std::string m_shapeName;
+    QString m_instruction;             // the field instruction being read
+    QHash<QString, int> m_fontsByName; // case-folded, the first font of a name
+    // Counts what reached the text, so that a field can tell whether its result showed anything.
+    std::size_t m_shown = 0;
     bool m_alternativeTaken = false; // a picture was taken whose twin may follow
     PictureInProgress m_picture;
     std::vector<Picture> m_pictures;
@@ -471,6 +494,7 @@ void Reader::openGroup()
     m_stack.push_back(m_state);
     m_state.ownsDest = false;
     m_state.aside = false;
+    m_state.fieldSymbol = FieldSymbol{};
 }
 
 bool Reader::closeGroup()
@@ -482,14 +506,23 @@ bool Reader::closeGroup()
     if (m_stack.empty()) {
         return false;
     }
+    const bool instruction = m_state.ownsDest && m_state.dest == Dest::FieldInstruction;
     if (m_state.ownsDest) {
         endDestination();
     }
     if (m_state.aside) {
         swapAside();
     }
+    if (m_state.fieldSymbol.code != 0) {
+        showFieldSymbol();
+    }
     m_state = m_stack.back();
     m_stack.pop_back();
+    if (instruction) {
+        // The field's own group: its result follows.
+        m_state.fieldSymbol = fieldSymbol();
+        m_state.fieldMark = m_shown;
+    }
     return !m_stack.empty();
 }
 
@@ -579,6 +612,7 @@ void Reader::word(const Token &token, bool ignorable)
     case Dest::UnicodeAlternative:
     case Dest::ListTable:
     case Dest::ListOverrideTable:
+    case Dest::FieldInstruction:
         break;
     case Dest::ListDefinition:
     case Dest::ListOverride:
@@ -801,6 +835,17 @@ bool Reader::destinationWord(Word word, int value, bool ignorable)
             } else {
                 skipGroup();
             }
+            return true;
+        }
+        break;
+    case Word::Instruction:
+        if (nested && dest == Dest::Text) {
+            enter(Dest::FieldInstruction);
+            m_instruction.clear();
+            return true;
+        }
+        if (nested) {
+            skipGroup();
             return true;
         }
         break;
@@ -1054,6 +1099,9 @@ void Reader::commitFont()
         // The office suites' own symbol font comes with whatever charset the producer chose.
         font.symbol = SymbolFont::Other;
     }
+    if (!font.name.isEmpty() && !m_fontsByName.contains(font.name.toCaseFolded())) {
+        m_fontsByName.insert(font.name.toCaseFolded(), m_fontNumber);
+    }
     if (!font.name.isEmpty() || !m_fonts.count(m_fontNumber)) {
         m_fonts[m_fontNumber] = std::move(font);
     }
@@ -1207,9 +1255,95 @@ void Reader::finishPicture()
         return;
     }
     flushRun();
+    ++m_shown;
     m_pictures.push_back(std::move(picture));
     m_current.runs.push_back(Run{ch, QString(), int(m_pictures.size()) - 1});
     m_current.para = m_state.para;
+}
+
+// SYMBOL code [\f "font"] [\s points] [\a | \u | \j] [\h]: one character, which a producer
+// may leave to the reader to show.
+FieldSymbol Reader::fieldSymbol() const
+{
+    QStringList words;
+    for (qsizetype i = 0; i < m_instruction.size();) {
+        const QChar c = m_instruction[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            const qsizetype end = m_instruction.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype stop = end < 0 ? m_instruction.size() : end;
+            words.append(m_instruction.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+        } else {
+            qsizetype end = i;
+            while (end < m_instruction.size() && !m_instruction[end].isSpace()
+                   && m_instruction[end] != QLatin1Char('"')) {
+                ++end;
+            }
+            words.append(m_instruction.mid(i, end - i));
+            i = end;
+        }
+    }
+    if (words.size() < 2 || words[0].compare(QLatin1String("SYMBOL"), Qt::CaseInsensitive) != 0) {
+        return {};
+    }
+    bool ok = false;
+    const int code = words[1].startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+        ? words[1].mid(2).toInt(&ok, 16)
+        : words[1].toInt(&ok, 10);
+    if (!ok || code < 0x20 || code > 0xFFFF) {
+        return {};
+    }
+    FieldSymbol symbol;
+    bool shiftJis = false;
+    for (qsizetype i = 2; i < words.size(); ++i) {
+        const QString &word = words[i];
+        const bool argument = i + 1 < words.size();
+        if (word == QLatin1String("\\f") && argument) {
+            symbol.font = m_fontsByName.value(words[++i].trimmed().toCaseFolded(), -1);
+        } else if (word == QLatin1String("\\s") && argument) {
+            const int points = words[++i].toInt();
+            if (points > 0) {
+                symbol.halfPoints = std::min(points * 2, kMaxHalfPoints);
+            }
+        } else if (word == QLatin1String("\\u")) {
+            symbol.unicode = true;
+        } else if (word == QLatin1String("\\j")) {
+            shiftJis = true;
+        }
+    }
+    // A byte of the font's encoding, unless given as Unicode; double bytes of Shift-JIS are not
+    // read.
+    if ((!symbol.unicode && (code > 0xFF || shiftJis))
+        || (symbol.unicode && QChar::isSurrogate(char32_t(code)))) {
+        return {};
+    }
+    symbol.code = char16_t(code);
+    return symbol;
+}
+
+// Shows the character of the SYMBOL field whose group is closing, unless its result showed
+// something: some producers leave the result empty.
+void Reader::showFieldSymbol()
+{
+    const FieldSymbol symbol = m_state.fieldSymbol;
+    if (m_shown != m_state.fieldMark || m_state.dest != Dest::Text) {
+        return;
+    }
+    const CharState outside = m_state.ch;
+    if (symbol.font >= 0) {
+        m_state.ch.font = symbol.font;
+    }
+    if (symbol.halfPoints > 0) {
+        m_state.ch.halfPoints = symbol.halfPoints;
+    }
+    if (symbol.unicode) {
+        appendChar(symbol.code);
+    } else if (beginContent()) {
+        appendByte(static_cast<unsigned char>(symbol.code));
+    }
+    m_state.ch = outside;
 }
 
 void Reader::text(std::string_view bytes)
@@ -1300,6 +1434,12 @@ void Reader::text(std::string_view bytes)
             hexByte(static_cast<unsigned char>(c));
         }
         break;
+    case Dest::FieldInstruction:
+        if (m_instruction.size() < kMaxInstruction) {
+            m_instruction.append(
+                QLatin1String(bytes.data(), std::min(qsizetype(bytes.size()), kMaxInstruction)));
+        }
+        break;
     default:
         break;
     }
@@ -1352,6 +1492,10 @@ void Reader::symbol(char c)
     }
     if (m_state.dest == Dest::FontTable) {
         appendFontChar(character);
+    } else if (m_state.dest == Dest::FieldInstruction) {
+        if (m_instruction.size() < kMaxInstruction) {
+            m_instruction += QChar(character);
+        }
     } else {
         appendChar(character);
     }
@@ -1399,6 +1543,7 @@ bool Reader::beginContent()
         m_runSymbol = symbolFont(m_state.ch.font);
     }
     m_current.para = m_state.para;
+    ++m_shown;
     return true;
 }
 
@@ -1464,6 +1609,7 @@ void Reader::flushRun()
 
 void Reader::endParagraph()
 {
+    ++m_shown;
     flushRun();
     m_current.para = m_state.para;
     m_current.end = m_state.ch;

@@ -63,6 +63,7 @@ Table makeTable()
 
     // Some producers star the field result; it is the text the field shows.
     add(t, "field fldrslt", Word::Group);
+    add(t, "fldinst", Word::Instruction);
     add(t, "listtext pntext", Word::ListText);
     add(t, "chftn", Word::FootnoteNumber);
     add(t, "listtable", Word::ListTable);
@@ -181,7 +182,7 @@ Table makeTable()
     add(t,
         "stylesheet info footnote revtbl rsidtbl xmlnstbl filetbl "
         "pgdsctbl pgdsc themedata colorschememapping datastore latentstyles mmathPr mmath "
-        "objdata objclass objname oleclsid template generator txe xe tc fldinst fldtype "
+        "objdata objclass objname oleclsid template generator txe xe tc fldtype "
         "formfield datafield ffname bkmkstart bkmkend annotation atnid atnauthor atnref atndate "
         "do shptxt pnseclvl listpicture userprops docvar author operator title "
         "subject keywords comment doccomm company category manager hlinkbase creatim revtim "

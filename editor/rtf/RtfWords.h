@@ -13,6 +13,7 @@ namespace rtf::detail {
 enum class Word : std::uint8_t {
     Unknown,
     Group,           // a group read like the text around it: a field and its result
+    Instruction,     // \fldinst: a field instruction, read for the fields the reader shows
     ListText,        // the number or bullet of a list paragraph, as text
     FootnoteNumber,  // \chftn
     SkipDestination, // a destination whose content is not document text

@@ -102,6 +102,23 @@ const MalformedCase kCases[] = {
      QStringLiteral("текст")},
     {"ManyParagraphMarks", fixture("{\\rtf1 " + repeated("\\par", 20000) + "текст}"),
      QStringLiteral("текст")},
+    // Field instructions are read only as far as a symbol's needs; fonts are found by name.
+    {"HugeFieldInstruction",
+     fixture("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 65 " + repeated("\\\\f x ", 200000)
+             + "}{\\fldrslt}}текст}"),
+     QStringLiteral("Aтекст")},
+    {"ManyFontsAndSymbolFieldsNamingThem",
+     fixture("{\\rtf1 {\\fonttbl" + repeated("{\\f1 Wingdings;}", 20000) + "}"
+             + repeated("{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"Wingdings\"}{\\fldrslt}}", 20000)
+             + "текст}"),
+     QStringLiteral("JJтекст")},
+    {"SymbolFieldsBrokenEveryWay",
+     fixture("{\\rtf1 {\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Wing}{\\fldrslt}}"
+             "{\\field{\\*\\fldinst SYMBOL -5 \\\\s -99999999999}{\\fldrslt}}"
+             "{\\field{\\*\\fldinst SYMBOL 0x \\\\s}}{\\field{\\*\\fldinst SYMBOL 0xD800 \\\\u}}"
+             "{\\field{\\*\\fldinst SYMBOL 66 {\\field{\\*\\fldinst SYMBOL 67}}}}"
+             "{\\*\\fldinst SYMBOL 68}\\fldinst SYMBOL 69 текст}"),
+     QStringLiteral("AB")},
     // Tables that would cost time or memory far beyond their size if read naively.
     {"CellParagraphsThatNoRowEnds",
      fixture("{\\rtf1 " + repeated("\\intbl x\\par", 100000) + "текст}"), QStringLiteral("текст")},

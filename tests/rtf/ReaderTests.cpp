@@ -89,6 +89,30 @@ const TextCase kTextCases[] = {
      fixture(R"({\rtf1 см. {\*\field{\*\fldinst HYPERLINK "http://example.org"})"
              R"({\*\fldrslt {\ul ссылку}}} здесь})"),
      QStringLiteral("см. ссылку здесь")},
+    // Word's SYMBOL field: the character its instruction names, when its result is empty.
+    {"SymbolFieldWithAnEmptyResult",
+     fixture(
+         R"({\rtf1{\fonttbl{\f0 Arial;}{\f14\fnil\fcharset2 Wingdings;}})"
+         R"(смайлик ({\field{\*\fldinst SYMBOL 74 \\f "Wingdings" \\s 12}{\fldrslt\f14\fs24}})})"),
+     QStringLiteral("смайлик (J)")},
+    {"SymbolFieldInTheSymbolFont",
+     fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+             R"(угол {\field{\*\fldinst {SYMBOL 97 \\f "Symbol"}}{\fldrslt }}})"),
+     QStringLiteral("угол α")},
+    {"SymbolFieldAsUnicodeInHex",
+     fixture(R"({\rtf1 {\field{\*\fldinst SYMBOL 0x416 \\u}{\fldrslt}}ук})"),
+     QStringLiteral("Жук")},
+    {"SymbolFieldWhoseResultShowsItOnce",
+     fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+             R"({\field{\*\fldinst SYMBOL 183 \\f "Symbol"}{\fldrslt {\f1 \'b7}}} пункт})"),
+     QStringLiteral("• пункт")},
+    {"SymbolFieldOfAHiddenResultStaysHidden",
+     fixture(R"({\rtf1 a{\v{\field{\*\fldinst SYMBOL 65}{\fldrslt }}}b})"), QStringLiteral("ab")},
+    {"OtherFieldsWithAnEmptyResultShowNothing",
+     fixture(
+         R"({\rtf1 a{\field{\*\fldinst PAGE \\* MERGEFORMAT}{\fldrslt }}b)"
+         R"({\field{\*\fldinst SYMBOL 7}{\fldrslt }}{\field{\*\fldinst SYMBOL 300}{\fldrslt }}c})"),
+     QStringLiteral("abc")},
     {"KnownAndStarredDestinationsSkipped",
      fixture(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Заголовок}}{\*\generator Кто-то;})"
              R"({\*\unknownthing {\nested text}}{\footnote сноска}видимый})"),
@@ -202,6 +226,21 @@ TEST(RtfReader, KeepsFontNamesTheMachineLacks)
     EXPECT_EQ(rtf_test::familyOf(format), QStringLiteral("Microsoft Sans Serif"));
     EXPECT_EQ(format.font().family(), QStringLiteral("Microsoft Sans Serif"));
     EXPECT_TRUE(rtf::write(*document).contains("Microsoft Sans Serif;"));
+}
+
+TEST(RtfReader, ASymbolFieldShowsItsCharacterInTheFontAndSizeItNames)
+{
+    const auto document = readDocument(
+        fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f14\fnil\fcharset2 Wingdings;}}\f0\fs20 (\b )"
+                R"({\field{\*\fldinst SYMBOL 74 \\f "wingdings" \\s 12}{\fldrslt\f14\fs24}}))"));
+    EXPECT_EQ(textOf(*document), QStringLiteral("(J)"));
+    const QTextCharFormat symbol = formatAt(*document, QStringLiteral("J"));
+    EXPECT_EQ(rtf_test::familyOf(symbol), QStringLiteral("Wingdings"));
+    EXPECT_EQ(symbol.fontPointSize(), 12);
+    EXPECT_EQ(symbol.fontWeight(), QFont::Bold);
+    const QTextCharFormat after = formatAt(*document, QStringLiteral(")"));
+    EXPECT_EQ(rtf_test::familyOf(after), QStringLiteral("Arial"));
+    EXPECT_EQ(after.fontPointSize(), 10);
 }
 
 TEST(RtfReader, ClampsIndentsIntoTheMargin)
