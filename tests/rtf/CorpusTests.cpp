@@ -304,7 +304,7 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 // The least share of files whose text must match the office suite's: what the reader reaches
 // now, to be raised as it learns more. Most files that differ do where the office suite shows
 // hidden text, private-use characters for the Symbol font, or headers not at all.
-constexpr double kLeastTextShare = 0.894;
+constexpr double kLeastTextShare = 0.898;
 
 TEST(RtfCorpus, TextMatchesTheOfficeSuite)
 {
