@@ -3,12 +3,11 @@
 
 #include "editor/MyForm1.h"
 
-#include "editor/DocumentFile.h"
+#include "editor/DocumentCommands.h"
 #include "editor/PageRoutine.h"
 #include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
 #include "toolkit/Application.h"
-#include "toolkit/Clipboard.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Navigation.h"
 #include "toolkit/Services.h"
@@ -19,7 +18,6 @@
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
-using toolkit::Answer;
 
 MyForm1::MyForm1(toolkit::Services &services, QWidget *parent)
     : Form(parent)
@@ -32,15 +30,15 @@ MyForm1::~MyForm1() = default;
 
 void MyForm1::возвратВОсновноеМенюToolStripMenuItem_Click()
 {
-    returnWithQuestion();
+    m_documents->returnWithQuestion(*this);
 }
 void MyForm1::окрытьToolStripMenuItem_Click()
 {
-    showOpenDialog();
+    m_documents->open();
 }
 void MyForm1::сохранитьToolStripMenuItem_Click()
 {
-    saveFromMenu();
+    m_documents->save();
 }
 void MyForm1::закрытьToolStripMenuItem1_Click()
 {
@@ -113,7 +111,7 @@ void MyForm1::оПрограммеToolStripMenuItem1_Click()
 
 void MyForm1::возвратВОсновноеМенюToolStripMenuItem1_Click()
 {
-    returnWithoutQuestion();
+    m_documents->returnWithoutQuestion(*this);
 }
 void MyForm1::шрифтToolStripMenuItem1_Click()
 {
@@ -155,7 +153,7 @@ void MyForm1::button3_Click()
 
 void MyForm1::MyForm1_FormClosing(toolkit::FormClosingEventArgs &e)
 {
-    askToSaveOnClosing(e);
+    m_documents->closingQuestion(e);
 }
 void MyForm1::richTextBox1_MouseUp()
 {
@@ -163,7 +161,7 @@ void MyForm1::richTextBox1_MouseUp()
 }
 bool MyForm1::openFileDialog1_FileOk(const QString &fileName)
 {
-    return openDocument(fileName);
+    return m_documents->openFile(fileName);
 }
 void MyForm1::printPreviewDialog1_Load()
 {
@@ -196,101 +194,6 @@ void MyForm1::contextMenuEvent(QContextMenuEvent *event)
 {
     contextMenuStrip1->popup(event->globalPos());
     event->accept();
-}
-
-void MyForm1::returnWithQuestion()
-{
-    toolkit::returnToMainMenu(*this, m_services);
-    saveFileDialog1.fileName = u"Текстовый редактор"_s;
-    const Answer answer = m_services.dialogs.askYesNoCancel(
-        u"Сохранить изменения в файле в \"Текстовом редакторе\"?"_s, u"Внимательно!"_s);
-    if (answer == Answer::Yes) {
-        saveAfterQuestion();
-    }
-}
-
-void MyForm1::returnWithoutQuestion()
-{
-    toolkit::returnToMainMenu(*this, m_services);
-}
-
-void MyForm1::showOpenDialog()
-{
-    openFileDialog1.filter
-        = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt |"
-          u"Word файлы(*.doc)|*.doc|RTF файлы(*.rtf)|*.rtf| Все файлы(*.*)|*.*"_s;
-    openFileDialog1.filterIndex = 5;
-    openFileDialog1.restoreDirectory = true;
-    m_services.dialogs.openFile(openFileDialog1);
-}
-
-bool MyForm1::openDocument(const QString &path)
-{
-    std::unique_ptr<QTextDocument> document = richTextBox1->newDocument();
-    QString error;
-    if (!editor::readDocument(path, *document, &error)) {
-        // The document stays as it was and the dialog stays open for another choice.
-        m_services.dialogs.message(error);
-        return false;
-    }
-    document->clearUndoRedoStacks();
-    document->setModified(false);
-    richTextBox1->replaceDocument(std::move(document));
-    return true;
-}
-
-void MyForm1::saveFromMenu()
-{
-    saveFileDialog1.filter = u"Файлы PDF(*.pdf)|*.pdf|Текстовые файлы(*.txt)|*.txt|"
-                             u"Word файлы(*.doc)|*.doc|RTF файлы(*.rtf)|*.rtf|Все файлы(*.*)|*.*"_s;
-    saveFileDialog1.filterIndex = 5;
-    if (const auto path = m_services.dialogs.saveFile(saveFileDialog1)) {
-        writeOrComplain(*path);
-    }
-}
-
-MyForm1::SaveResult MyForm1::saveAfterQuestion()
-{
-    const auto path = m_services.dialogs.saveFile(saveFileDialog1);
-    if (!path) {
-        return SaveResult::Cancelled;
-    }
-    if (!writeOrComplain(*path)) {
-        return SaveResult::Failed;
-    }
-    richTextBox1->document()->setModified(false);
-    return SaveResult::Saved;
-}
-
-bool MyForm1::writeOrComplain(const QString &path)
-{
-    if (editor::writeDocument(*richTextBox1->document(), path)) {
-        return true;
-    }
-    m_services.dialogs.message(u"Ошибка сохранения файла"_s);
-    return false;
-}
-
-void MyForm1::askToSaveOnClosing(toolkit::FormClosingEventArgs &e)
-{
-    if (!richTextBox1->document()->isModified()) {
-        return;
-    }
-    saveFileDialog1.fileName = u"Текстовый редактор"_s;
-    switch (m_services.dialogs.askYesNoCancel(u"Сохранить изменения в Текстовом редакторе?"_s,
-                                              u"Внимательно!"_s)) {
-    case Answer::Yes:
-        m_services.clipboard.clear();
-        // A save that failed keeps the window open, so that the text is not lost with it.
-        e.cancel = saveAfterQuestion() != SaveResult::Saved;
-        break;
-    case Answer::No:
-        break;
-    default:
-        e.cancel = true;
-        m_services.clipboard.clear();
-        break;
-    }
 }
 
 void MyForm1::previewThenPrint()

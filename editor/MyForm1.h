@@ -6,8 +6,8 @@
 // The text editor window: one rich-text area under a main menu, a context menu shared by the
 // window and the area, and a find box and a date picker in the menu bar's row. Each handler is
 // one line naming the command it runs. The commands over the text are in TextCommands, the
-// printout in PageRoutine, reading and writing files in DocumentFile; the window keeps only its
-// controls, its dialogs' settings and the lines of the print job under way.
+// printout in PageRoutine, opening, saving and their questions in DocumentCommands; the window
+// keeps only its controls, its dialogs' settings and the lines of the print job under way.
 // InitializeComponent (MyForm1_layout.cpp) builds every control, menu and connection.
 
 #include "toolkit/Dialogs.h"
@@ -15,6 +15,8 @@
 #include "toolkit/Printing.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QLineEdit;
@@ -28,8 +30,9 @@ struct Services;
 } // namespace toolkit
 
 namespace editor {
+class DocumentCommands;
 class RichTextArea;
-}
+} // namespace editor
 
 class MyForm1 : public toolkit::Form
 {
@@ -100,8 +103,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    enum class SaveResult { Saved, Cancelled, Failed };
-
     void InitializeComponent();
     void buildMenuBar();
     void buildTextArea();
@@ -113,14 +114,6 @@ private:
     void wire();
 
     // Commands.
-    void returnWithQuestion();
-    void returnWithoutQuestion();
-    void showOpenDialog();
-    bool openDocument(const QString &path);
-    void saveFromMenu();
-    SaveResult saveAfterQuestion();
-    bool writeOrComplain(const QString &path);
-    void askToSaveOnClosing(toolkit::FormClosingEventArgs &e);
     void previewThenPrint();
     void warnIfEmpty();
     void takePrintLines();
@@ -133,6 +126,7 @@ private:
     void showHelp();
 
     toolkit::Services &m_services;
+    std::unique_ptr<editor::DocumentCommands> m_documents; // open, save and their questions
     QStringList m_printLines; // the text's lines, taken when a print job begins
 
     // Controls.

@@ -6,6 +6,7 @@
 
 #include "editor/MyForm1.h"
 
+#include "editor/DocumentCommands.h"
 #include "editor/RichTextArea.h"
 #include "resources/Resources.h"
 #include "toolkit/DateTimePicker.h"
@@ -165,6 +166,8 @@ void MyForm1::buildDialogs()
     printDocument1.printPage = [this](toolkit::PageSurface &e) {
         return printDocument1_PrintPage(e);
     };
+    m_documents = std::make_unique<editor::DocumentCommands>(*richTextBox1, m_services,
+                                                             openFileDialog1, saveFileDialog1);
 }
 
 void MyForm1::buildMainMenu()
