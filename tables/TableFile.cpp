@@ -151,57 +151,89 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
         return table;
     }
     table.utf8 = toUtf8(bytes);
-    const char *data = table.utf8.constData();
     const qsizetype size = table.utf8.size();
-
     // Room for the rows of lines of 16 bytes and more: a reservation that is never touched
     // costs no memory, and growing the vector step by step cost a fifth of the read.
     table.rows.reserve(size_t(std::min(size / 16, maximumRows) + 1));
-    qsizetype line = 0;
-    for (qsizetype pos = 0; pos < size;) {
+    RowCutter cutter;
+    cutter.cut(table.utf8.constData(), 0, size, true, table.rows);
+    if (cutter.status != DecodedTable::Status::Ok) {
+        table = {};
+        table.status = cutter.status;
+        table.line = cutter.line;
+        return table;
+    }
+    table.columns = cutter.columns;
+    table.leftOut = cutter.leftOut;
+    table.firstLeftOut = cutter.firstLeftOut;
+    return table;
+}
+
+void RowCutter::hand(std::vector<RowSpan> &rows)
+{
+    if (m_handed == maximumRows) {
+        status = DecodedTable::Status::TooManyRows;
+        return;
+    }
+    rows.push_back(m_held);
+    ++m_handed;
+    columns = std::max(columns, int(m_held.cells));
+    m_holding = false;
+}
+
+qsizetype RowCutter::cut(const char *data, qsizetype pos, qsizetype size, bool last,
+                         std::vector<RowSpan> &rows)
+{
+    while (status == DecodedTable::Status::Ok && pos < size) {
         qsizetype tabs = 0;
         bool validUtf8 = false;
         const qsizetype end = scanLine(data + pos, data + size, tabs, validUtf8) - data;
+        if (!last && end >= size - 1) {
+            break; // the line, or its line end, may go on in what is still to come
+        }
         ++line;
         const qsizetype length = end - pos;
         if (tabs + 1 < minimumPieces) {
             // A line of tabs only, or none at all, loses nothing.
             if (length > tabs) {
-                table.firstLeftOut = table.leftOut == 0 ? line : table.firstLeftOut;
-                ++table.leftOut;
+                firstLeftOut = leftOut == 0 ? line : firstLeftOut;
+                ++leftOut;
             }
         } else {
             // The tab that ends a line terminates its last cell; it does not open another.
             const bool terminated = data[end - 1] == '\t';
             const qsizetype cells = terminated ? tabs : tabs + 1;
             if (cells > maximumColumns) {
-                table = {};
-                table.status = DecodedTable::Status::TooManyColumns;
-                table.line = line;
-                return table;
+                status = DecodedTable::Status::TooManyColumns;
+                return pos;
             }
-            if (qsizetype(table.rows.size()) == maximumRows) {
-                table = {};
-                table.status = DecodedTable::Status::TooManyRows;
-                return table;
+            if (m_holding) {
+                hand(rows);
+                if (status != DecodedTable::Status::Ok) {
+                    return pos;
+                }
             }
-            table.rows.push_back(
-                {pos, qint32(terminated ? length - 1 : length), qint16(cells), validUtf8});
+            m_held = {pos, qint32(terminated ? length - 1 : length), qint16(cells), validUtf8};
+            m_holding = true;
+            // Only a line of tabs only may be the row for new entries: any other is a row now.
+            if (m_held.length != m_held.cells - 1) {
+                hand(rows);
+                if (status != DecodedTable::Status::Ok) {
+                    return pos;
+                }
+            }
         }
         pos = (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? end + 2 : end + 1;
     }
-
-    // A last line of tabs only is the row for new entries the writer put there.
-    if (!table.rows.empty()) {
-        const RowSpan &last = table.rows.back();
-        if (last.length == last.cells - 1) {
-            table.rows.pop_back();
+    if (last && m_holding && status == DecodedTable::Status::Ok) {
+        // A last line of tabs only is the row for new entries the writer put there.
+        if (m_held.length == m_held.cells - 1) {
+            m_holding = false;
+        } else {
+            hand(rows);
         }
     }
-    for (const RowSpan &row : table.rows) {
-        table.columns = std::max(table.columns, int(row.cells));
-    }
-    return table;
+    return last ? size : pos;
 }
 
 std::vector<QString> DecodedTable::cellTexts(qsizetype row) const

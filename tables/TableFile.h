@@ -71,6 +71,35 @@ struct DecodedTable
 // Never fails on content: any bytes give rows (perhaps none), unless a limit is passed.
 DecodedTable decodeTableFile(const QByteArray &bytes);
 
+// Cuts a file's UTF-8 text into rows, a piece at a time: decodeTableFile() gives it the whole
+// text at once, the file reader each piece as it arrives, so that a file over a limit is refused
+// as soon as the limit is passed rather than after it has been read whole. A row of tabs only is
+// handed on once the next one shows that it is not the last line (the row for new entries,
+// which is never counted against the limit); any other row at once.
+class RowCutter
+{
+public:
+    // Cuts the lines of text[from, end) that are surely whole, every one of them when `last`
+    // (a CR that is the last byte so far may still be followed by its LF), and appends the rows
+    // among them to `rows`. Returns where the first line not cut begins (end when `last`). After
+    // a limit is passed it cuts nothing more.
+    qsizetype cut(const char *text, qsizetype from, qsizetype end, bool last,
+                  std::vector<RowSpan> &rows);
+
+    DecodedTable::Status status = DecodedTable::Status::Ok;
+    // As in DecodedTable.
+    int columns = 0;
+    qsizetype line = 0; // the lines cut so far; for TooManyColumns the line that has too many
+    qsizetype leftOut = 0;
+    qsizetype firstLeftOut = 0;
+
+private:
+    void hand(std::vector<RowSpan> &rows);
+    RowSpan m_held; // the row cut last, when m_holding
+    bool m_holding = false;
+    qsizetype m_handed = 0;
+};
+
 // Written only in front of a first cell that begins with U+FEFF (which it keeps).
 inline constexpr char utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
