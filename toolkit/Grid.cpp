@@ -1760,6 +1760,33 @@ void Grid::appendScannedRows(std::span<const ScannedLine> lines)
     d->model->appendScannedRows(lines);
 }
 
+struct Grid::FileRows::Private
+{
+    GridModel &model;
+    GridModel::ReadingHandle reading;
+};
+
+Grid::FileRows::FileRows(Grid &grid, qsizetype size, qsizetype rows)
+    : d(new Private{*grid.d->model, grid.d->model->startReading(size, rows)})
+{ }
+
+Grid::FileRows::~FileRows() = default;
+
+char *Grid::FileRows::text() const
+{
+    return GridModel::readingText(*d->reading);
+}
+
+void Grid::FileRows::add(qsizetype begin, qint32 length, int pieces, bool validUtf8)
+{
+    d->model.readRow(*d->reading, begin, length, pieces, validUtf8);
+}
+
+void Grid::FileRows::commit()
+{
+    d->model.commitReading(*d->reading);
+}
+
 void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes)
 {
     d->model->appendUtf8Rows(lines, bytes);

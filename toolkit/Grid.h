@@ -15,8 +15,9 @@
 // demand) in large blocks the model owns; a number written into it goes in as its text, its
 // exact value kept beside. A row that needs what bytes cannot say (a cell without a value
 // before a filled one, a tab or a line break inside a text) keeps one value per cell instead.
-// Two entry points serve the table files without going through QString per cell:
-// appendScannedRows and appendFileForm. Walks over a long table (widths, a column's numbers,
+// Three entry points serve the table files without going through QString per cell:
+// appendScannedRows and FileRows (whose lines stay where the reader read them) and
+// appendFileForm. Walks over a long table (widths, a column's numbers,
 // find) are shared out to several threads that only read. Grid lines, selection colours and
 // borders are painted by the grid's own delegate from the same style function that
 // effectiveStyle() returns.
@@ -30,6 +31,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -185,6 +187,30 @@ public:
         bool validUtf8 = false;
     };
     void appendScannedRows(std::span<const ScannedLine> lines);
+    // The table-file reader's way in without a copy: the reader reads the file straight into
+    // text(), a block of `size` bytes of the grid's own line store, and names each row's line in
+    // it as it cuts them, in order: `length` bytes from `begin`, cells separated by tabs, then
+    // one byte more (the tab that ends the line, a line end, or a byte after the text), which
+    // becomes the line's closing tab at commit(). `rows` is the most rows there may be (room
+    // that is never filled costs no memory). commit() appends the rows in front of the row for
+    // new entries in one insertion, as appendScannedRows() would (GridError, and nothing
+    // changes, past maxColumns); destroyed without a commit nothing changes and the block is
+    // given back. Until then the text stays as it was read.
+    class FileRows
+    {
+    public:
+        FileRows(Grid &grid, qsizetype size, qsizetype rows);
+        ~FileRows();
+        FileRows(const FileRows &) = delete;
+        FileRows &operator=(const FileRows &) = delete;
+        char *text() const;
+        void add(qsizetype begin, qint32 length, int pieces, bool validUtf8);
+        void commit();
+
+    private:
+        struct Private;
+        std::unique_ptr<Private> d;
+    };
     // The other table-file fast path. Appends the row's file form to out: for every column the
     // cell's text form (nothing for a cell without a value, numbers as Culture writes them)
     // followed by one tab, a tab or a line break (CR, LF or CR LF) inside a text written as one

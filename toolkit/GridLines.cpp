@@ -41,7 +41,10 @@ void LineStore::startBlock(qsizetype size)
         block.bytes = {new char[size_t(size)], Release{size, false}};
     } else {
         // Whole large pages where the system has them: a page fault costs microseconds here,
-        // and a long table's lines are then a few faults instead of thousands.
+        // and a long table's lines are then a few faults instead of thousands. Only the large
+        // pages the block asked for fills are asked for: a file read into a block of its size
+        // would otherwise hold up to a large page more than it is.
+        const qsizetype asked = size;
         size = (size + hugePage - 1) / hugePage * hugePage;
         const size_t mapped = size_t(size + hugePage);
         void *map
@@ -60,7 +63,9 @@ void LineStore::startBlock(qsizetype size)
         if (const size_t after = mapped - before - size_t(size); after > 0) {
             munmap(aligned + size, after);
         }
-        madvise(aligned, size_t(size), MADV_HUGEPAGE);
+        if (const qsizetype whole = asked / hugePage * hugePage; whole > 0) {
+            madvise(aligned, size_t(whole), MADV_HUGEPAGE);
+        }
         block.bytes = {aligned, Release{size, true}};
     }
     block.size = size;

@@ -31,7 +31,12 @@ public:
     void reserve(qsizetype bytes);
     // The allocations that follow come from another block: the lines of a table read at once
     // stay by themselves, so that their block is freed once they are all rewritten.
-    void closeBlock() { m_room = 0; }
+    void closeBlock()
+    {
+        m_current = nullptr;
+        m_fill = nullptr;
+        m_room = 0;
+    }
     // `size` bytes from `bytes` on are no longer used: a line gone, or the end of one that shrank.
     void release(const char *bytes, qsizetype size);
     // More lies unused in the blocks than is used, and it is worth a copy.

@@ -721,6 +721,91 @@ void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
     insertBeforeNewRow(std::move(made));
 }
 
+struct GridModel::Reading
+{
+    char *text = nullptr; // the block
+    qsizetype size = 0;
+    qsizetype kept = 0; // its bytes that rows keep
+    qsizetype widest = 0;
+    std::vector<Row> made;
+    bool committed = false;
+
+    bool inText(const Row &row) const
+    {
+        const char *bytes = row.bytes();
+        return bytes >= text && bytes < text + size;
+    }
+};
+
+GridModel::ReadingHandle GridModel::startReading(qsizetype size, qsizetype rows)
+{
+    ReadingHandle reading(new Reading, DropReading{this});
+    // A block of its own, freed once every line in it is rewritten or gone.
+    m_lines.closeBlock();
+    m_lines.reserve(size);
+    reading->text = m_lines.allocate(size);
+    m_lines.closeBlock();
+    reading->size = size;
+    reading->made.reserve(size_t(rows) + 1); // and the row for new entries
+    return reading;
+}
+
+char *GridModel::readingText(const Reading &reading)
+{
+    return reading.text;
+}
+
+void GridModel::readRow(Reading &reading, qsizetype begin, qint32 length, int pieces,
+                        bool validUtf8)
+{
+    Row &made = reading.made.emplace_back();
+    const QByteArrayView line(reading.text + begin, length);
+    reading.widest = std::max(reading.widest, qsizetype(pieces));
+    if (validUtf8 || gridtext::scanLine(line).storable) {
+        made.setBytes(reading.text + begin);
+        made.size = length + 1;
+        made.cells = quint16(std::min(pieces, Grid::maxColumns));
+        reading.kept += made.size;
+        return;
+    }
+    // Invalid UTF-8 is kept as the text it decodes to (U+FFFD), in a line of its own.
+    const QStringList texts = gridtext::decodeUtf8(line).split(u'\t');
+    if (texts.size() <= Grid::maxColumns) {
+        made = makeTextRow(std::vector<QString>(texts.begin(), texts.end()));
+    }
+}
+
+void GridModel::commitReading(Reading &reading)
+{
+    prepareColumns(int(std::min(reading.widest, qsizetype(Grid::maxColumns) + 1)));
+    for (Row &made : reading.made) {
+        if (reading.inText(made)) {
+            made.bytes()[made.size - 1] = '\t';
+        }
+    }
+    // The line ends and the lines that are no rows.
+    m_lines.release(reading.text, reading.size - reading.kept);
+    reading.committed = true;
+    if (!reading.made.empty()) {
+        insertBeforeNewRow(std::move(reading.made));
+    }
+    reading.made = std::vector<Row>();
+    settleLines();
+}
+
+void GridModel::DropReading::operator()(Reading *reading) const
+{
+    if (!reading->committed) {
+        for (Row &made : reading->made) {
+            if (!reading->inText(made)) {
+                model->m_lines.release(made.bytes(), made.size);
+            }
+        }
+        model->m_lines.release(reading->text, reading->size);
+    }
+    delete reading;
+}
+
 void GridModel::insertEmptyRows(int at, int count)
 {
     if (at < 0 || at > newRowIndex()) {

@@ -48,6 +48,19 @@ public:
     void appendTextRows(std::vector<std::vector<QString>> rows);
     void appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes);
     void appendScannedRows(std::span<const Grid::ScannedLine> lines);
+    // Grid::FileRows: rows whose lines stay where the reader read them. A reading dropped
+    // without its commit gives its block back.
+    struct Reading;
+    struct DropReading
+    {
+        GridModel *model;
+        void operator()(Reading *reading) const;
+    };
+    using ReadingHandle = std::unique_ptr<Reading, DropReading>;
+    ReadingHandle startReading(qsizetype size, qsizetype rows);
+    static char *readingText(const Reading &reading);
+    void readRow(Reading &reading, qsizetype begin, qint32 length, int pieces, bool validUtf8);
+    void commitReading(Reading &reading);
     void insertEmptyRows(int at, int count);
     void removeRowRange(int first, int count);
     void removeRowSet(std::vector<int> rows);
