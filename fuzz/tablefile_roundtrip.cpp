@@ -3,7 +3,8 @@
 
 // A table file through the grid and back: any bytes that open give a grid whose cells are the
 // reader's, and saving that grid gives a file that opens as the same grid and saves as the same
-// file again, whatever text the cells hold.
+// file again, whatever text the cells hold. The open's reader, reading the bytes a piece at a
+// time straight into a grid, gives what the plain way (decoded whole, then copied) gives.
 
 #include "tables/TableFile.h"
 #include "tables/TableGrid.h"
@@ -63,10 +64,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static toolkit::Grid first;
     static toolkit::Grid second;
+    static toolkit::Grid byPieces;
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     tables::DecodedTable table;
-    if (!open(first, bytes, table)) {
+    const bool opened = open(first, bytes, table);
+    {
+        byPieces.setRowCount(1);
+        byPieces.setColumnCount(0);
+        QByteArray copy(bytes.constData(), bytes.size());
+        QBuffer device(&copy);
+        device.open(QIODevice::ReadOnly);
+        const qsizetype piece = 1 + qsizetype(size % 23);
+        const tables::TableRead read = tables::readTable(byPieces, device, piece);
+        if (read.status != table.status
+            || (opened
+                && (read.leftOut != table.leftOut || read.firstLeftOut != table.firstLeftOut
+                    || cells(byPieces) != cells(first) || saved(byPieces) != saved(first)))) {
+            std::abort();
+        }
+        if (!opened && (read.line != table.line || byPieces.rowCount() != 1)) {
+            std::abort();
+        }
+    }
+    if (!opened) {
         return 0;
     }
     // The grid shows what the reader read.

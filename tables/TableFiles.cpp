@@ -69,18 +69,18 @@ bool TableCommands::readTableFile(const QString &path)
         return false;
     };
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the reader reads straight into the table's own memory.
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return refuse(readFailure(path, file));
     }
     if (file.size() > maximumFileSize) {
         return refuse(u"файл больше %1 МБ"_s.arg(maximumFileSize >> 20));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    toolkit::Grid &grid = *m_settings.grid;
+    const TableRead table = readTable(grid, file);
+    if (table.readFailed || file.error() != QFileDevice::NoError) {
         return refuse(readFailure(path, file));
     }
-
-    const DecodedTable table = decodeTableFile(bytes);
     switch (table.status) {
     case DecodedTable::Status::Ok:
         break;
@@ -92,8 +92,6 @@ bool TableCommands::readTableFile(const QString &path)
     case DecodedTable::Status::TooBig:
         return refuse(u"файл больше %1 МБ"_s.arg(maximumFileSize >> 20));
     }
-    toolkit::Grid &grid = *m_settings.grid;
-    appendDecoded(grid, table);
 
     const int limit = m_settings.limitColumn;
     if (m_settings.limitField && limit >= 0 && limit < grid.columnCount()) {

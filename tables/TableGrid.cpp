@@ -51,6 +51,103 @@ void appendDecoded(Grid &grid, const DecodedTable &table)
     grid.appendScannedRows(lines);
 }
 
+namespace {
+
+TableRead verdictOf(const DecodedTable &table)
+{
+    return {table.status, false, table.line, table.leftOut, table.firstLeftOut};
+}
+
+} // namespace
+
+TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
+{
+    const auto plain = [&grid](const QByteArray &bytes) {
+        const DecodedTable table = decodeTableFile(bytes);
+        if (table.ok()) {
+            appendDecoded(grid, table);
+        }
+        return verdictOf(table);
+    };
+    if (device.isSequential()) {
+        return plain(device.readAll());
+    }
+    const qsizetype size = device.size() - device.pos();
+    if (size > maximumFileSize) {
+        return {DecodedTable::Status::TooBig};
+    }
+    // A row is at least six tabs and a line end; one byte more for the closing tab of a last
+    // line without a line end.
+    Grid::FileRows rows(grid, size + 1, std::min(size / minimumPieces + 1, maximumRows));
+    char *const text = rows.text();
+    enum class Encoding { NotKnown, Utf8, Unmarked, Windows1251, Other };
+    Encoding encoding = Encoding::NotKnown;
+    RowCutter cutter;
+    std::vector<RowSpan> spans; // of one piece: grown step by step it would hold twice that
+    spans.reserve(size_t(std::min(piece, size) / minimumPieces + 2));
+    qsizetype have = 0;    // bytes read
+    qsizetype from = 0;    // where the first line not cut begins
+    qsizetype checked = 0; // valid UTF-8 up to here
+    qsizetype wanted = 0;  // bytes after `from` before the next try
+    for (bool last = false; !last;) {
+        const qint64 got = device.read(text + have, std::min(piece, size - have));
+        if (got < 0) {
+            TableRead failed;
+            failed.readFailed = true;
+            return failed;
+        }
+        have += qsizetype(got);
+        last = have == size || got == 0;
+        if (encoding == Encoding::NotKnown) {
+            if (have < 4 && !last) {
+                continue;
+            }
+            const QByteArrayView start(text, have);
+            // The marks of UTF-16 and UTF-32; the UTF-32 LE one begins with the UTF-16 LE one.
+            if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")
+                || start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+                encoding = Encoding::Other;
+            } else if (start.startsWith(utf8ByteOrderMark)) {
+                encoding = Encoding::Utf8;
+                from = checked = 3;
+            } else {
+                encoding = Encoding::Unmarked;
+            }
+        }
+        if (encoding == Encoding::Other || (!last && have - from < wanted)) {
+            continue;
+        }
+        const qsizetype next = cutter.cut(text, from, have, last, spans);
+        // Lines end at ASCII bytes, which never occur inside a valid sequence: the text is valid
+        // when each piece cut is.
+        if (encoding == Encoding::Unmarked
+            && !QByteArrayView(text + checked, next - checked).isValidUtf8()) {
+            encoding = Encoding::Windows1251;
+        }
+        checked = next;
+        if (encoding != Encoding::Windows1251) {
+            for (const RowSpan &span : spans) {
+                rows.add(span.begin, span.length, span.cells,
+                         span.validUtf8 || encoding == Encoding::Unmarked);
+            }
+        }
+        spans.clear();
+        if (cutter.status != DecodedTable::Status::Ok) {
+            return {cutter.status, false, cutter.line};
+        }
+        // A line longer than what is read so far is cut again once twice as much is there, not
+        // after every piece.
+        wanted = next == from ? 2 * (have - from) : 0;
+        from = next;
+    }
+    if (encoding == Encoding::Other || encoding == Encoding::Windows1251) {
+        // The rows cut so far are dropped with `rows`, after the text is decoded and copied.
+        return plain(QByteArray::fromRawData(text, have));
+    }
+    rows.commit();
+    return {DecodedTable::Status::Ok, false, 0, cutter.leftOut, cutter.firstLeftOut};
+}
+
 QString previewText(const Grid &grid)
 {
     QString text;

@@ -28,6 +28,26 @@ bool writeTable(const toolkit::Grid &grid, QIODevice &device);
 // when a row has more cells than the table has columns.
 void appendDecoded(toolkit::Grid &grid, const DecodedTable &table);
 
+// What reading a table file found: the reader's verdict and counts (as in DecodedTable), and
+// whether the device failed.
+struct TableRead
+{
+    DecodedTable::Status status = DecodedTable::Status::Ok;
+    bool readFailed = false;
+    qsizetype line = 0;
+    qsizetype leftOut = 0;
+    qsizetype firstLeftOut = 0;
+};
+// Reads a table file from the device and appends its rows, the rows decodeTableFile() and
+// appendDecoded() give (that is the plain way: the whole file read, decoded, then copied into
+// the grid), a piece of `piece` bytes at a time: a UTF-8 text is read straight into the grid's
+// line store and its lines become the rows where they lie, and the rows are counted as they
+// come, so that a file over the row limit is refused as soon as the limit is passed and the
+// peak memory is the file and the rows. A file in another encoding (a UTF-16 or UTF-32 mark,
+// or Windows-1251: not UTF-8) goes the plain way once read. Nothing changes unless the status
+// is Ok and the device did not fail.
+TableRead readTable(toolkit::Grid &grid, QIODevice &device, qsizetype piece = qsizetype(1) << 20);
+
 // The preview: every cell's text form and a tab, a line feed after each row.
 QString previewText(const toolkit::Grid &grid);
 

@@ -8,6 +8,7 @@
 
 #include "tables/TableCommands.h"
 #include "tables/KeyPreview.h"
+#include "tables/TableFile.h"
 #include "tests/support/Keys.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/DateTimePicker.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -293,4 +296,79 @@ TEST_F(CalcLikeTable, PrintsIntoARealPdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.contains("/Count 2")); // 41 rows on portrait A4: 40 and 1
     EXPECT_EQ(currentPrintRow, 0);
+}
+
+namespace {
+
+// The bytes this process has read from files so far, as the system counts them.
+qint64 bytesReadSoFar()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
+// `count` rows of seven cells in the program's own form.
+void writeRows(QFile &file, qsizetype count)
+{
+    const QByteArray block = "1\t2\t3\t4\t5\t6\t7\t\r\n"_ba.repeated(100'000);
+    for (qsizetype written = 0; written < count; written += 100'000) {
+        const qsizetype rows = std::min<qsizetype>(100'000, count - written);
+        ASSERT_EQ(file.write(block.constData(), rows * 16), rows * 16);
+    }
+}
+
+} // namespace
+
+// A file over the row limit is refused as soon as the limit is passed: what follows is never
+// read (here a line too wide for a table, which would be refused for a reason of its own, and a
+// gap up to the largest file a table opens, which the system would count as read), and the
+// table stays as it was. A full table the program saved, with its row for new entries after the
+// last row, opens.
+TEST_F(CalcLikeTable, AFileOverTheRowLimitIsRefusedAsSoonAsTheLimitIsPassed)
+{
+    grid->appendRow({u"было"_s});
+    const QString over = dir.filePath(u"больше.txt"_s);
+    const QString full = dir.filePath(u"полная.txt"_s);
+    {
+        QFile file(over);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        writeRows(file, tables::maximumRows + 1);
+        file.write(QByteArray(tables::maximumColumns + 1, '\t') + "x\r\n");
+        ASSERT_TRUE(file.resize(tables::maximumFileSize)); // a gap: no disk is used
+    }
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    t.dialogs.chooseFile(over);
+    table->open();
+    const qint64 read = bytesReadSoFar() - before;
+    EXPECT_EQ(t.dialogs.plainMessages(),
+              QStringList{u"Не удалось открыть файл «%1»: в нём больше 2000000 строк."_s.arg(
+                  QDir::toNativeSeparators(over))});
+    // The rows up to the limit (32 MB) and a piece, not the gigabyte after them.
+    EXPECT_GT(read, qint64(tables::maximumRows) * 16);
+    EXPECT_LT(read, qint64(64) << 20);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->text({0, 0}), u"было"_s);
+    QFile::remove(over);
+
+    {
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        writeRows(file, tables::maximumRows);
+        file.write("\t\t\t\t\t\t\t\r\n");
+    }
+    t.dialogs.chooseFile(full);
+    table->open();
+    EXPECT_EQ(t.dialogs.plainMessages().size(), 1); // only the refusal above
+    ASSERT_EQ(grid->rowCount(), tables::maximumRows + 2);
+    EXPECT_EQ(grid->text({1, 0}), u"1"_s);
+    EXPECT_EQ(grid->text({int(tables::maximumRows), 6}), u"7"_s);
 }
