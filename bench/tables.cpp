@@ -10,12 +10,14 @@
 // whole table, one repaint. Every command's time includes the repaint it causes. The references
 // are measured in the same run: cat reading the file, a plain copy of it (cp), grep for the term.
 // The open also gives the peak of the memory it held beyond what was there, against the file's
-// size.
+// size, and what Ctrl+A then adds; the plain way of reading (the whole file read, decoded, then
+// copied into the grid) is measured beside it as its reference.
 // Medians of five runs; a summary compares them with the targets at the end.
 
 #include "budget/BudgetCalculation.h"
 #include "budget/MyForm2.h"
 #include "calc/MyForm3.h"
+#include "tables/TableGrid.h"
 #include "tables/TextBoxes.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
@@ -47,6 +49,7 @@
 #include <memory>
 #include <numeric>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 
 using namespace Qt::StringLiterals;
@@ -170,6 +173,18 @@ void open(toolkit::Form &window, const QString &path)
     repaint(window);
 }
 
+// The plain way of the open, without the window's command and its messages.
+void openPlainly(toolkit::Form &window, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const tables::DecodedTable table = tables::decodeTableFile(file.readAll());
+    tables::appendDecoded(gridOf(window), table);
+    repaint(window);
+}
+
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since)
@@ -272,28 +287,47 @@ void registerTable(const Table &table, bool fileCommandsOnly)
                      "status=none"});
             });
     });
-    add(u"open"_s, [table](benchmark::State &state) {
-        std::unique_ptr<toolkit::Form> window;
-        double before = 0;
-        double added = 0;
-        double peak = 0;
-        for (auto _ : state) {
-            window.reset();
-            window = newWindow(*table.kind);
-            malloc_trim(0); // what the previous window's table gave back
-            before = residentMegabytes();
-            resetPeak();
-            const auto start = Clock::now();
-            open(*window, table.path);
-            state.SetIterationTime(seconds(start));
-            added = residentMegabytes() - before;
-            peak = peakMegabytes() - before;
-        }
-        state.counters["MB_added"] = added;
-        // The most the open held at once beyond what was there, against the file's size.
-        state.counters["peak_MB_added"] = peak;
-        state.counters["file_MB"] = double(table.bytes) / (1 << 20);
-    });
+    // Through the window's open command (the reader that reads the file straight into the
+    // grid), and, as the reference, the plain way into the same window: the whole file read,
+    // decoded, then copied into the grid.
+    const auto opening = [table](bool plain) {
+        return [table, plain](benchmark::State &state) {
+            std::unique_ptr<toolkit::Form> window;
+            double before = 0;
+            double added = 0;
+            double peak = 0;
+            double selectAllPeak = 0;
+            for (auto _ : state) {
+                window.reset();
+                window = newWindow(*table.kind);
+                malloc_trim(0); // what the previous window's table gave back
+                before = residentMegabytes();
+                resetPeak();
+                const auto start = Clock::now();
+                if (plain) {
+                    openPlainly(*window, table.path);
+                } else {
+                    open(*window, table.path);
+                }
+                state.SetIterationTime(seconds(start));
+                added = residentMegabytes() - before;
+                peak = peakMegabytes() - before;
+                // Ctrl+A after the open: what selecting every row adds on top.
+                const double opened = residentMegabytes();
+                resetPeak();
+                gridOf(*window).view()->selectAll();
+                repaint(*window);
+                selectAllPeak = peakMegabytes() - opened;
+            }
+            state.counters["MB_added"] = added;
+            // The most the open held at once beyond what was there, against the file's size.
+            state.counters["peak_MB_added"] = peak;
+            state.counters["select_all_peak_MB_added"] = selectAllPeak;
+            state.counters["file_MB"] = double(table.bytes) / (1 << 20);
+        };
+    };
+    add(u"open"_s, opening(false));
+    add(u"open_plain"_s, opening(true));
     add(u"save"_s, [table](benchmark::State &state) {
         toolkit::Form &window = opened(table);
         const QString out = workDir().filePath(u"saved.tsv"_s);
@@ -457,14 +491,17 @@ public:
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
                 const std::string &name = run.run_name.function_name;
                 const auto peak = run.counters.find("peak_MB_added");
-                if (name.rfind("open/", 0) == 0 && peak != run.counters.end()) {
-                    peaks[name.substr(5)] = peak->second;
+                const auto selectAll = run.counters.find("select_all_peak_MB_added");
+                if (peak != run.counters.end() && selectAll != run.counters.end()) {
+                    peaks[name] = peak->second;
+                    selectAllPeaks[name] = selectAll->second;
                 }
             }
         }
     }
     std::map<std::string, double> medians; // milliseconds
-    std::map<std::string, double> peaks;   // megabytes, by table
+    std::map<std::string, double> peaks;   // megabytes, by open benchmark
+    std::map<std::string, double> selectAllPeaks;
 };
 
 void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
@@ -481,14 +518,22 @@ void summary(const MedianReporter &reporter, const std::vector<Table> &tables)
         const double cat = median(u"ref_cat"_s, table);
         const double save = median(u"save"_s, table);
         const double copy = median(u"ref_copy"_s, table);
-        if (const auto found = reporter.peaks.find(table.name.toStdString());
-            found != reporter.peaks.end()) {
-            const double file = double(table.bytes) / (1 << 20);
-            std::printf("%-6s open peak MB vs file MB %9.1f %11.1f %7.2f   <= 1.5\n", name,
-                        found->second, file, found->second / file);
+        const double file = double(table.bytes) / (1 << 20);
+        for (const char *way : {"open", "open_plain"}) {
+            const std::string key = std::string(way) + "/" + table.name.toStdString();
+            if (const auto found = reporter.peaks.find(key); found != reporter.peaks.end()) {
+                std::printf("%-6s %-10s peak MB vs file MB %6.1f %11.1f %7.2f   %s\n", name, way,
+                            found->second, file, found->second / file,
+                            std::string_view(way) == "open" ? "<= 1.5" : "");
+                std::printf("%-6s %-10s then Ctrl+A, peak MB %5.1f\n", name, way,
+                            reporter.selectAllPeaks.at(key));
+            }
         }
         std::printf("%-6s open vs cat              %9.1f %11.1f %7.1f   <= 50\n", name, open, cat,
                     open / cat);
+        const double plain = median(u"open_plain"_s, table);
+        std::printf("%-6s open_plain vs cat        %9.1f %11.1f %7.1f\n", name, plain, cat,
+                    plain / cat);
         std::printf("%-6s save vs copy             %9.1f %11.1f %7.1f   <= 3\n", name, save, copy,
                     save / copy);
         const double durable = median(u"ref_copy_fsync"_s, table);
