@@ -100,7 +100,7 @@ void ListTable::add(ListDefinition list)
 void ListTable::add(ListOverride override)
 {
     const int number = override.number;
-    m_overrides.try_emplace(number, Override{std::move(override), {}});
+    m_overrides.try_emplace(number, std::move(override));
 }
 
 std::optional<QString> ListTable::next(int number, int level)
@@ -109,15 +109,15 @@ std::optional<QString> ListTable::next(int number, int level)
     if (found == m_overrides.end()) {
         return std::nullopt;
     }
-    Override &override = found->second;
-    const auto list = m_listById.find(override.definition.list);
+    const ListOverride &override = found->second;
+    const auto list = m_listById.find(override.list);
     if (list == m_listById.end()) {
         return std::nullopt;
     }
     const ListDefinition &definition = m_lists[list->second];
     auto format = [&](int at) -> const ListLevel * {
-        if (override.definition.formats[std::size_t(at)]) {
-            return &*override.definition.formats[std::size_t(at)];
+        if (override.formats[std::size_t(at)]) {
+            return &*override.formats[std::size_t(at)];
         }
         return std::size_t(at) < definition.levels.size() ? &definition.levels[std::size_t(at)]
                                                           : nullptr;
@@ -127,16 +127,15 @@ std::optional<QString> ListTable::next(int number, int level)
     if (!own) {
         return QString();
     }
-    Counters &counters = m_counters[definition.id];
+    auto startOf = [&](int at, const ListLevel *format) -> qint64 {
+        const std::optional<int> &start = override.starts[std::size_t(at)];
+        return start ? *start : format ? format->start : 0;
+    };
+    const bool restarts = std::any_of(override.starts.begin(), override.starts.end(),
+                                      [](const std::optional<int> &start) { return bool(start); });
+    Counters &counters = restarts ? m_overrideCounters[number] : m_listCounters[definition.id];
     const auto at = std::size_t(level);
-    if (override.definition.starts[at] && !override.restarted[at]) {
-        counters.values[at] = *override.definition.starts[at];
-        override.restarted[at] = true;
-    } else if (counters.started[at]) {
-        ++counters.values[at];
-    } else {
-        counters.values[at] = own->start;
-    }
+    counters.values[at] = counters.started[at] ? counters.values[at] + 1 : startOf(level, own);
     counters.started[at] = true;
     // A number of a level counts again from its start after each number of a level above it.
     for (int deeper = level + 1; deeper < kListLevels; ++deeper) {
@@ -157,9 +156,7 @@ std::optional<QString> ListTable::next(int number, int level)
                     != own->placeholders.end();
             if (placeholder) {
                 const ListLevel *named = format(c);
-                const qint64 value = counters.started[c] ? counters.values[c]
-                    : named                              ? named->start
-                                                         : 1;
+                const qint64 value = counters.started[c] ? counters.values[c] : startOf(c, named);
                 label += numberText(named ? named->style : NumberStyle::Decimal, value);
             } else if (c >= 0x20) {
                 label += QChar(c);

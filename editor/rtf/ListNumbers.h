@@ -47,7 +47,7 @@ constexpr int kMaxListNumber = 32767;
 struct ListLevel
 {
     NumberStyle style = NumberStyle::Decimal;
-    int start = 1;
+    int start = 0;       // without \levelstartat, as word processors read it
     int follow = 0;      // \levelfollow: 0 a tab, 1 a space, 2 nothing
     bool restart = true; // \levelnorestart clears it
     // \leveltext: its first character gives the length of the rest; the characters at the
@@ -90,16 +90,13 @@ private:
         std::array<qint64, kListLevels> values{};
         std::array<bool, kListLevels> started{};
     };
-    struct Override
-    {
-        ListOverride definition;
-        std::array<bool, kListLevels> restarted{}; // its own start value was taken
-    };
     std::vector<ListDefinition> m_lists;
     std::unordered_map<int, std::size_t> m_listById;
-    std::unordered_map<int, Override> m_overrides;
-    // Overrides of one list continue each other's numbers.
-    std::unordered_map<int, Counters> m_counters;
+    std::unordered_map<int, ListOverride> m_overrides;
+    // Overrides of one list continue each other's numbers, by list; one that starts a level
+    // anew counts on its own, by override.
+    std::unordered_map<int, Counters> m_listCounters;
+    std::unordered_map<int, Counters> m_overrideCounters;
 };
 
 } // namespace rtf::detail

@@ -3,8 +3,8 @@
 
 // Number lists: the labels of list paragraphs come from the list table, as word processors show
 // them, not from the text the producer wrote beside them for readers without lists (every case
-// writes a wrong \listtext to show which one is read). What each case expects was checked
-// against LibreOffice's reading of the same file.
+// writes a wrong \listtext to show which one is read). What each case expects is what
+// LibreOffice reads in the same file but where a case says otherwise.
 
 #include "RtfTestSupport.h"
 
@@ -78,24 +78,29 @@ const ListCase kCases[] = {
                "{\\levelnumbers \\'01;}}\\listid1}",
                "{\\listoverride\\listid1\\ls1}", "\\pard\\ls1 a\\par\\ls1 b\\par\\ls1 c\\par"),
      QStringLiteral("Z.\ta\nAA.\tb\nBB.\tc")},
+    // Without a start value a list counts from zero.
     {"StartValue",
      withLists("{\\list{\\listlevel\\levelnfc0\\levelstartat5{\\leveltext \\'02\\'00.;}"
-               "{\\levelnumbers \\'01;}}\\listid1}",
-               "{\\listoverride\\listid1\\ls1}", "\\pard\\ls1 a\\par\\ls1 b\\par"),
-     QStringLiteral("5.\ta\n6.\tb")},
+               "{\\levelnumbers \\'01;}}\\listid1}{\\list{\\listlevel\\levelnfc0{\\leveltext "
+               "\\'02\\'00.;}{\\levelnumbers \\'01;}}\\listid2}",
+               "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}",
+               "\\pard\\ls1 a\\par\\ls1 b\\par\\ls2 c\\par"),
+     QStringLiteral("5.\ta\n6.\tb\n0.\tc")},
     {"LevelsNameTheNumbersAboveAndRestartBelowThem",
      withLists("{\\list" DECIMAL LEVEL("4", "\\'04\\'00.\\'01)", "\\'01\\'03")
                    LEVEL("0", "\\'06\\'00.\\'01.\\'02.", "\\'01\\'03\\'05") "\\listid1}",
                "{\\listoverride\\listid1\\ls1}",
                "\\pard\\ls1 a\\par\\ls1\\ilvl1 b\\par\\ls1\\ilvl1 c\\par\\ls1\\ilvl2 d\\par"
-               "\\pard\\ls1 e\\par\\ls1\\ilvl1 f\\par\\ls1\\ilvl2 g\\par"),
-     QStringLiteral("1.\ta\n1.a)\tb\n1.b)\tc\n1.b.1.\td\n2.\te\n2.a)\tf\n2.a.1.\tg")},
+               "\\pard\\ls1 e\\par\\ls1\\ilvl1 f\\par\\ls1\\ilvl2 g\\par\\pard конец\\par"),
+     QStringLiteral("1.\ta\n1.a)\tb\n1.b)\tc\n1.b.1.\td\n2.\te\n2.a)\tf\n2.a.1.\tg\nконец")},
+    // The office suite ignores \levelnorestart; word processors that write it do not.
     {"NoRestartKeepsCounting",
      withLists("{\\list" DECIMAL "{\\listlevel\\levelnfc0\\levelstartat1\\levelnorestart"
                "{\\leveltext \\'02\\'01.;}{\\levelnumbers \\'01;}}\\listid1}",
                "{\\listoverride\\listid1\\ls1}",
-               "\\pard\\ls1 a\\par\\ls1\\ilvl1 b\\par\\pard\\ls1 c\\par\\ls1\\ilvl1 d\\par"),
-     QStringLiteral("1.\ta\n1.\tb\n2.\tc\n2.\td")},
+               "\\pard\\ls1 a\\par\\ls1\\ilvl1 b\\par\\pard\\ls1 c\\par\\ls1\\ilvl1 d\\par\\pard "
+               "конец\\par"),
+     QStringLiteral("1.\ta\n1.\tb\n2.\tc\n2.\td\nконец")},
     {"NumbersContinueAfterOtherParagraphs",
      withLists("{\\list" DECIMAL "\\listid1}", "{\\listoverride\\listid1\\ls1}",
                "\\pard\\ls1 a\\par\\pard просто\\par\\pard\\ls1 b\\par"),
@@ -103,14 +108,15 @@ const ListCase kCases[] = {
     {"OverridesOfOneListContinueItsNumbers",
      withLists("{\\list" DECIMAL "\\listid1}",
                "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid1\\ls2}",
-               "\\pard\\ls1 a\\par\\ls1 b\\par\\pard\\ls2 c\\par"),
-     QStringLiteral("1.\ta\n2.\tb\n3.\tc")},
-    {"AnOverridesStartValueRestartsOnce",
+               "\\pard\\ls1 a\\par\\ls1 b\\par\\pard\\ls2 c\\par\\pard конец\\par"),
+     QStringLiteral("1.\ta\n2.\tb\n3.\tc\nконец")},
+    // The office suite ignores an override's start value; word processors that write them do not.
+    {"AnOverrideThatRestartsCountsOnItsOwn",
      withLists("{\\list" DECIMAL "\\listid1}",
                "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid1\\listoverridecount1"
                "{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls2}",
-               "\\pard\\ls1 a\\par\\ls2 b\\par\\ls2 c\\par\\ls1 d\\par"),
-     QStringLiteral("1.\ta\n7.\tb\n8.\tc\n9.\td")},
+               "\\pard\\ls1 a\\par\\ls2 b\\par\\ls2 c\\par\\ls1 d\\par\\pard конец\\par"),
+     QStringLiteral("1.\ta\n7.\tb\n8.\tc\n2.\td\nконец")},
     {"AnOverridesFormatReplacesTheLevel",
      withLists("{\\list" DECIMAL "\\listid1}",
                "{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverrideformat"
@@ -127,24 +133,29 @@ const ListCase kCases[] = {
                "\\pard\\ls1{\\listtext\\f1 \\u-3929 ?\\tab}a\\par\\ls1\\ilvl1 b\\par"
                "\\ls1\\ilvl2 c\\par\\ls1\\ilvl3 d\\par"),
      QStringLiteral("•\ta\n◦\tb\n▪\tc\n•\td")},
+    // The office suite writes a blank after every label in its text, though it shows none here.
     {"WhatFollowsTheLabel",
-     withLists("{\\list{\\listlevel\\levelnfc0\\levelfollow1{\\leveltext \\'02\\'00.;}"
-               "{\\levelnumbers \\'01;}}\\listid1}{\\list{\\listlevel\\levelnfc0\\levelfollow2"
-               "{\\leveltext \\'02\\'00.;}{\\levelnumbers \\'01;}}\\listid2}",
+     withLists("{\\list{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow1{\\leveltext "
+               "\\'02\\'00.;}{\\levelnumbers \\'01;}}\\listid1}{\\list{\\listlevel\\levelnfc0"
+               "\\levelstartat1\\levelfollow2{\\leveltext \\'02\\'00.;}{\\levelnumbers "
+               "\\'01;}}\\listid2}",
                "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}",
                "\\pard\\ls1 a\\par\\ls2 b\\par"),
      QStringLiteral("1. a\n1.b")},
     {"TextAroundTheNumberInTheDocumentsCodePage",
-     withLists("{\\list{\\listlevel\\levelnfc0{\\leveltext \\'07\\'c3\\'eb\\'e0\\'e2\\'e0 "
-               "\\'00;}{\\levelnumbers \\'07;}}\\listid1}",
-               "{\\listoverride\\listid1\\ls1}", "\\pard\\ls1 текст\\par"),
+     withLists(
+         "{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext \\'07\\'c3\\'eb\\'e0\\'e2\\'e0 "
+         "\\'00;}{\\levelnumbers \\'07;}}\\listid1}",
+         "{\\listoverride\\listid1\\ls1}", "\\pard\\ls1 текст\\par"),
      QStringLiteral("Глава 1\tтекст")},
     {"NoNumberStyleKeepsTheTextAround",
      withLists("{\\list" DECIMAL LEVEL("255", "\\'02\\'01.", "\\'01") "\\listid1}",
-               "{\\listoverride\\listid1\\ls1}", "\\pard\\ls1 a\\par\\ls1\\ilvl1 b\\par"),
-     QStringLiteral("1.\ta\n.\tb")},
+               "{\\listoverride\\listid1\\ls1}",
+               "\\pard\\ls1 a\\par\\ls1\\ilvl1 b\\par\\pard конец\\par"),
+     QStringLiteral("1.\ta\n.\tb\nконец")},
     {"AListTheDocumentDoesNotDefineNumbersNothing",
      fixture("{\\rtf1 {\\listtext 10.\\tab}\\pard\\ls23 Итоги\\par}"), QStringLiteral("Итоги")},
+    // The office suite shows no label here at all.
     {"WithoutAListTheProducersLabelStays",
      withLists("{\\list" DECIMAL "\\listid1}", "{\\listoverride\\listid1\\ls1}",
                "\\pard{\\listtext 4)\\tab}a\\par\\pard\\ls0{\\pntext 5)\\tab}b\\par"),
@@ -158,6 +169,7 @@ const ListCase kCases[] = {
                "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell"
                "\\row"),
      QStringLiteral("\n1.\ta\n2.\tb\n")},
+    // The office suite numbers every such paragraph in the style of the first.
     {"OldStyleBulletsAndNumbers",
      fixture(
          "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}"
