@@ -4,6 +4,7 @@
 #include "editor/MyForm1.h"
 
 #include "editor/DocumentCommands.h"
+#include "editor/HelpText.h"
 #include "editor/PageRoutine.h"
 #include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
@@ -102,7 +103,7 @@ void MyForm1::выделитьВсёToolStripMenuItem_Click()
 }
 void MyForm1::помощьToolStripMenuItem_Click()
 {
-    showHelp();
+    m_services.dialogs.message(editor::helpText());
 }
 void MyForm1::оПрограммеToolStripMenuItem1_Click()
 {
@@ -259,30 +260,4 @@ void MyForm1::stampDate()
 void MyForm1::findTerm()
 {
     editor::showOccurrences(*richTextBox1, textBox1->text());
-}
-
-void MyForm1::showHelp()
-{
-    m_services.dialogs.message(
-        u"Текстовый редактор «Зоремки» предназначен для кратких заметок, писем, резюме, "
-        u"дневников и других небольших текстов: в нём можно менять шрифт, цвет текста и цвет "
-        u"его выделения, положение абзацев, искать слова и ставить дату.\n\n"
-        u"Открывать и сохранять файлы можно только в двух форматах: .rtf и .txt.\n\n"
-        u"Клавиши и действия со строками:\n"
-        u"Enter — новый абзац («красная» строка);\n"
-        u"Shift + Enter — новая строка того же абзаца;\n"
-        u"Enter + Пробел + Enter — пустая строка;\n"
-        u"CTRL + Z — отменить последнее действие;\n"
-        u"CTRL + V — вставить;\n"
-        u"Shift + DEL — вырезать;\n"
-        u"CTRL + S — сохранить;\n"
-        u"CTRL + A — выделить всё;\n"
-        u"CTRL + X — удалить выделенное.\n\n"
-        u"Кнопка «Найти»: наберите в поле рядом с ней любое сочетание букв или цифр и нажмите "
-        u"кнопку — все такие сочетания будут выделены в тексте цветом.\n\n"
-        u"Кнопка «Дата»: дата, выбранная в календаре рядом с кнопкой, ставится в самый конец "
-        u"текста в формате День/Месяц/Год.\n\n"
-        u"Чтобы вставить в текст рисунок .jpg или .bmp, файл нужно сохранять в формате .rtf. "
-        u"Рисунки (или файлы рисунков) вставляются перетаскиванием мышью в текстовое поле "
-        u"редактора."_s);
 }

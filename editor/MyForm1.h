@@ -123,7 +123,6 @@ private:
     void copyThenPaste();
     void stampDate();
     void findTerm();
-    void showHelp();
 
     toolkit::Services &m_services;
     std::unique_ptr<editor::DocumentCommands> m_documents; // open, save and their questions
