@@ -3,6 +3,8 @@
 
 #include "Picture.h"
 
+#include "Metafile.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -44,22 +46,6 @@ bool isJpeg(const QByteArray &data)
     return startsWith(data, "\xFF\xD8\xFF", 3);
 }
 
-bool isPlaceableWmf(const QByteArray &data)
-{
-    return startsWith(data, "\xD7\xCD\xC6\x9A", 4);
-}
-
-bool isPlainWmf(const QByteArray &data)
-{
-    const quint16 type = le16(data, 0);
-    return (type == 1 || type == 2) && le16(data, 2) == 9;
-}
-
-bool isEmf(const QByteArray &data)
-{
-    return le32(data, 0) == 1 && data.mid(40, 4) == " EMF";
-}
-
 // Decodes with Qt, refusing pictures whose declared size is beyond the limit before any pixel
 // memory is taken.
 std::optional<QImage> readImage(const QByteArray &data, qint64 maxPixels,
@@ -80,9 +66,11 @@ std::optional<QImage> readImage(const QByteArray &data, qint64 maxPixels,
     return image;
 }
 
+} // namespace
+
 // A device-independent bitmap becomes a BMP file for Qt's reader once its header checks out:
 // sane dimensions and enough pixel data for an uncompressed bitmap.
-std::optional<DecodedPicture> decodeDib(const QByteArray &dib, qint64 maxPixels)
+std::optional<QImage> dibImage(const QByteArray &dib, qint64 maxPixels)
 {
     const quint32 headerSize = le32(dib, 0);
     qint64 width = 0;
@@ -110,11 +98,7 @@ std::optional<DecodedPicture> decodeDib(const QByteArray &dib, qint64 maxPixels)
         return std::nullopt;
     }
     if (compression == 4 || compression == 5) { // the bits are a JPEG or PNG file
-        const QByteArray bits = dib.mid(headerSize);
-        if (auto image = readImage(bits, maxPixels)) {
-            return pngPicture(*image);
-        }
-        return std::nullopt;
+        return readImage(dib.mid(headerSize), maxPixels);
     }
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
         && bitCount != 32) {
@@ -147,97 +131,17 @@ std::optional<DecodedPicture> decodeDib(const QByteArray &dib, qint64 maxPixels)
         file[10 + i] = char((offset >> (8 * i)) & 0xFF);
     }
     file += dib;
-    if (auto image = readImage(file, maxPixels, "BMP")) {
+    return readImage(file, maxPixels, "BMP");
+}
+
+namespace {
+
+std::optional<DecodedPicture> decodeDib(const QByteArray &dib, qint64 maxPixels)
+{
+    if (auto image = dibImage(dib, maxPixels)) {
         return pngPicture(*image);
     }
     return std::nullopt;
-}
-
-// The bitmap records of a Windows metafile that carry a DIB, with the offset of the DIB from the
-// record's start. The largest bitmap found is taken.
-std::optional<DecodedPicture> decodeWmf(const QByteArray &data, qint64 maxPixels)
-{
-    qsizetype pos = isPlaceableWmf(data) ? 22 : 0;
-    const qsizetype headerWords = le16(data, pos + 2);
-    if (headerWords < 9) {
-        return std::nullopt;
-    }
-    pos += headerWords * 2;
-    QByteArray best;
-    while (pos + 6 <= data.size()) {
-        const qint64 words = le32(data, pos);
-        const quint16 function = le16(data, pos + 4);
-        if (words < 3 || pos + words * 2 > data.size()) {
-            break;
-        }
-        qsizetype dibOffset = 0;
-        switch (function) {
-        case 0x0B41: // META_DIBSTRETCHBLT
-            dibOffset = 26;
-            break;
-        case 0x0F43: // META_STRETCHDIB
-            dibOffset = 28;
-            break;
-        case 0x0940: // META_DIBBITBLT
-            dibOffset = 22;
-            break;
-        case 0x0D33: // META_SETDIBTODEV
-            dibOffset = 24;
-            break;
-        default:
-            break;
-        }
-        if (function == 0) {
-            break;
-        }
-        if (dibOffset > 0 && words * 2 > dibOffset + 12 && words * 2 - dibOffset > best.size()) {
-            best = data.mid(pos + dibOffset, words * 2 - dibOffset);
-        }
-        pos += words * 2;
-    }
-    if (best.isEmpty()) {
-        return std::nullopt;
-    }
-    return decodeDib(best, maxPixels);
-}
-
-// EMF bitmap records keep the header and the
-// bits of their bitmap apart; they are joined into one DIB.
-std::optional<DecodedPicture> decodeEmf(const QByteArray &data, qint64 maxPixels)
-{
-    qsizetype pos = 0;
-    QByteArray best;
-    while (pos + 8 <= data.size()) {
-        const quint32 type = le32(data, pos);
-        const qint64 size = le32(data, pos + 4);
-        if (size < 8 || size % 4 != 0 || pos + size > data.size()) {
-            break;
-        }
-        qsizetype fields = 0;
-        if (type == 76 || type == 77 || type == 114) {
-            fields = 84; // EMR_BITBLT, EMR_STRETCHBLT, EMR_ALPHABLEND: offBmiSrc at 84
-        } else if (type == 80 || type == 81) {
-            fields = 48; // EMR_SETDIBITSTODEVICE, EMR_STRETCHDIBITS
-        }
-        if (fields > 0 && size >= fields + 16) {
-            const qint64 offBmi = le32(data, pos + fields);
-            const qint64 cbBmi = le32(data, pos + fields + 4);
-            const qint64 offBits = le32(data, pos + fields + 8);
-            const qint64 cbBits = le32(data, pos + fields + 12);
-            if (cbBmi > 0 && cbBits > 0 && offBmi + cbBmi <= size && offBits + cbBits <= size
-                && cbBmi + cbBits > best.size()) {
-                best = data.mid(pos + offBmi, cbBmi) + data.mid(pos + offBits, cbBits);
-            }
-        }
-        if (type == 14) { // EMR_EOF
-            break;
-        }
-        pos += size;
-    }
-    if (best.isEmpty()) {
-        return std::nullopt;
-    }
-    return decodeDib(best, maxPixels);
 }
 
 } // namespace
@@ -254,11 +158,12 @@ std::optional<DecodedPicture> pngPicture(const QImage &image)
         return std::nullopt;
     }
     picture.pixels = image.size();
+    picture.natural = QSizeF(image.size());
     return picture;
 }
 
 std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label,
-                                            qint64 maxPixels)
+                                            qint64 maxPixels, QSizeF natural)
 {
     maxPixels = std::min(maxPixels, kMaxPicturePixels);
     if (data.isEmpty() || maxPixels <= 0) {
@@ -277,13 +182,19 @@ std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel
             || qint64(size.width()) * size.height() > maxPixels) {
             return std::nullopt;
         }
-        return DecodedPicture{data, size, jpeg};
+        return DecodedPicture{data, size, jpeg, QSizeF(size), QByteArray(), QImage()};
     }
-    if (isPlaceableWmf(data) || isPlainWmf(data)) {
-        return decodeWmf(data, maxPixels);
-    }
-    if (isEmf(data)) {
-        return decodeEmf(data, maxPixels);
+    if (isWindowsMetafile(data) || isEnhancedMetafile(data)) {
+        auto drawn = drawMetafile(data, natural, maxPixels);
+        if (!drawn) {
+            return std::nullopt;
+        }
+        DecodedPicture picture;
+        picture.pixels = drawn->image.size();
+        picture.natural = drawn->natural;
+        picture.metafile = data;
+        picture.drawn = std::move(drawn->image);
+        return picture;
     }
     if (startsWith(data, "BM", 2)) {
         return decodeDib(data.mid(14), maxPixels);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
+#include <QTextFormat>
 
 #include <optional>
 
@@ -19,16 +21,27 @@ struct DecodedPicture
     QByteArray encoded; // PNG or JPEG file bytes
     QSize pixels;
     bool jpeg = false;
+    QSizeF natural;      // the size it is shown at by itself, in pixels
+    QByteArray metafile; // the metafile it was drawn from, written back in its place
+    QImage drawn;        // the metafile's drawing, in place of encoded: PNG would take longer
 };
+
+// The property of a picture's QTextImageFormat that keeps the metafile it was drawn from.
+constexpr int kMetafileProperty = QTextFormat::UserProperty + 0x4D46;
 
 // The largest picture accepted, in pixels; bigger ones are dropped rather than allocated.
 constexpr qint64 kMaxPicturePixels = 40'000'000;
 
 // The picture as PNG or JPEG bytes that Qt decodes, or nothing when the data holds no picture
-// this reader can show or one larger than maxPixels. Metafiles yield the device-independent
-// bitmap they carry, if any.
+// this reader can show or one larger than maxPixels. Metafiles are drawn at natural, the size
+// the document gives them in pixels (see drawMetafile).
 std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel label,
-                                            qint64 maxPixels = kMaxPicturePixels);
+                                            qint64 maxPixels = kMaxPicturePixels,
+                                            QSizeF natural = QSizeF());
+
+// A device-independent bitmap (its header, colours and bits) as an image, or nothing when the
+// header does not check out or the bitmap is larger than maxPixels.
+std::optional<QImage> dibImage(const QByteArray &dib, qint64 maxPixels);
 
 // The image as PNG bytes.
 std::optional<DecodedPicture> pngPicture(const QImage &image);

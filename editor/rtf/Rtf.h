@@ -15,7 +15,9 @@ namespace rtf {
 // Replaces the document's content with the RTF data. A failure leaves the document untouched and
 // sets *error to a Russian sentence for the user. Only data that is not RTF at all fails; damaged
 // RTF is read as far as it goes. After a read the undo history is empty, the document is not
-// marked modified, and its pictures are resources named "rtf-picture-N.png" or ".jpg".
+// marked modified, and its pictures are resources named "rtf-picture-N.png" or ".jpg": PNG or
+// JPEG bytes, or the QImage drawn from a Windows or enhanced metafile, whose bytes the picture's
+// format keeps so that write() gives them back.
 bool read(const QByteArray &data, QTextDocument &document, QString *error = nullptr);
 
 // The whole document as RTF 1.x (\ansi\ansicpg1251 …).

@@ -235,6 +235,8 @@ struct PictureInProgress
     int goalHeight = 0;
     int scaleX = 100;
     int scaleY = 100;
+    int width = 0; // \picw: of a metafile, in hundredths of a millimetre
+    int height = 0;
 };
 
 bool on(const Token &token)
@@ -1118,7 +1120,8 @@ void Reader::pictureWord(const Token &token, const WordInfo &info)
     } else if (info.word == Word::PictureSize) {
         int PictureInProgress::*const sizes[]
             = {&PictureInProgress::goalWidth, &PictureInProgress::goalHeight,
-               &PictureInProgress::scaleX, &PictureInProgress::scaleY};
+               &PictureInProgress::scaleX,    &PictureInProgress::scaleY,
+               &PictureInProgress::width,     &PictureInProgress::height};
         p.*sizes[info.value] = token.param;
     }
 }
@@ -1230,21 +1233,29 @@ void Reader::finishPicture()
 {
     PictureInProgress p = std::move(m_picture);
     m_picture = PictureInProgress{};
-    auto decoded = decodePicture(p.data, p.label, m_pixelBudget);
+    // A metafile is drawn at the size it is shown at, before the scale.
+    auto natural = [](int goal, int hundredths) {
+        return goal > 0      ? double(goal) / kTwipsPerPixel
+            : hundredths > 0 ? hundredths * 96.0 / 2540
+                             : 0.0;
+    };
+    auto decoded
+        = decodePicture(p.data, p.label, m_pixelBudget,
+                        QSizeF(natural(p.goalWidth, p.width), natural(p.goalHeight, p.height)));
     if (!decoded) {
         return;
     }
     m_pixelBudget -= qint64(decoded->pixels.width()) * decoded->pixels.height();
-    auto extent = [](int goal, int pixels, int scale) {
-        double size = goal > 0 ? double(goal) / kTwipsPerPixel : double(pixels);
+    auto extent = [](int goal, double pixels, int scale) {
+        double size = goal > 0 ? double(goal) / kTwipsPerPixel : pixels;
         if (scale > 0 && scale <= 10000) {
             size = size * scale / 100.0;
         }
         return std::clamp(size, 1.0, 20000.0);
     };
     Picture picture;
-    picture.display = QSizeF(extent(p.goalWidth, decoded->pixels.width(), p.scaleX),
-                             extent(p.goalHeight, decoded->pixels.height(), p.scaleY));
+    picture.display = QSizeF(extent(p.goalWidth, decoded->natural.width(), p.scaleX),
+                             extent(p.goalHeight, decoded->natural.height(), p.scaleY));
     picture.decoded = std::move(*decoded);
     if (m_state.inShape) {
         m_alternativeTaken = true;
@@ -2002,7 +2013,11 @@ void Reader::build(QTextDocument &document) const
         names.push_back(QStringLiteral("rtf-picture-%1.%2")
                             .arg(i + 1)
                             .arg(picture.jpeg ? QStringLiteral("jpg") : QStringLiteral("png")));
-        document.addResource(QTextDocument::ImageResource, QUrl(names.back()), picture.encoded);
+        if (picture.drawn.isNull()) {
+            document.addResource(QTextDocument::ImageResource, QUrl(names.back()), picture.encoded);
+        } else {
+            document.addResource(QTextDocument::ImageResource, QUrl(names.back()), picture.drawn);
+        }
     }
     std::unordered_map<CharState, QTextCharFormat, StateHash> charFormats;
     std::unordered_map<ParaState, QTextBlockFormat, StateHash> blockFormats;
@@ -2038,6 +2053,9 @@ void Reader::build(QTextDocument &document) const
                 image.setName(names[std::size_t(run.picture)]);
                 image.setWidth(picture.display.width());
                 image.setHeight(picture.display.height());
+                if (!picture.decoded.metafile.isEmpty()) {
+                    image.setProperty(kMetafileProperty, picture.decoded.metafile);
+                }
                 cursor.insertImage(image);
             } else {
                 cursor.insertText(run.text, charFormatOf(run.ch));

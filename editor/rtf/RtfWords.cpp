@@ -173,6 +173,8 @@ Table makeTable()
     add(t, "pichgoal", Word::PictureSize, of(PictureSize::GoalHeight));
     add(t, "picscalex", Word::PictureSize, of(PictureSize::ScaleX));
     add(t, "picscaley", Word::PictureSize, of(PictureSize::ScaleY));
+    add(t, "picw", Word::PictureSize, of(PictureSize::Width));
+    add(t, "pich", Word::PictureSize, of(PictureSize::Height));
 
     // Headers and footers are read aside: the editor has no place for them, so their text is
     // shown only when the body has none.

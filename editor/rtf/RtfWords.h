@@ -104,7 +104,7 @@ enum class ColourSlot : std::uint8_t { Fore, Highlight, Shading, Back };
 enum class Align : std::uint8_t { Left, Right, Center, Justify };
 enum class Indent : std::uint8_t { Left, Right, First };
 enum class CellMerge : std::uint8_t { First, Merged, VerticalFirst, VerticalMerged };
-enum class PictureSize : std::uint8_t { GoalWidth, GoalHeight, ScaleX, ScaleY };
+enum class PictureSize : std::uint8_t { GoalWidth, GoalHeight, ScaleX, ScaleY, Width, Height };
 
 struct WordInfo
 {

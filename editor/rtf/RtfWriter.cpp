@@ -6,6 +6,7 @@
 // end.
 
 #include "CodePage.h"
+#include "Metafile.h"
 #include "Picture.h"
 #include "Rtf.h"
 
@@ -557,11 +558,22 @@ void Writer::picture(const QTextImageFormat &format)
 {
     const QVariant resource
         = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    const auto encoded = encodePicture(resource);
-    if (!encoded) {
-        return;
+    // A picture drawn from a metafile is written as that metafile: the drawing is only this
+    // editor's rendering of it, and other programs draw the original better and smaller.
+    const QByteArray metafile = format.property(detail::kMetafileProperty).toByteArray();
+    const bool emf = detail::isEnhancedMetafile(metafile);
+    const bool keepMetafile = emf || detail::isWindowsMetafile(metafile);
+    std::optional<detail::DecodedPicture> encoded;
+    QSize pixels;
+    if (keepMetafile) {
+        pixels = resource.value<QImage>().size();
+    } else {
+        encoded = encodePicture(resource);
+        if (!encoded) {
+            return;
+        }
+        pixels = encoded->pixels;
     }
-    const QSize pixels = encoded->pixels;
     double width = format.width() > 0 ? format.width() : pixels.width();
     double height = format.height() > 0 ? format.height() : pixels.height();
     if (format.width() > 0 && format.height() <= 0 && pixels.width() > 0) {
@@ -569,14 +581,24 @@ void Writer::picture(const QTextImageFormat &format)
     } else if (format.height() > 0 && format.width() <= 0 && pixels.height() > 0) {
         width = height * pixels.width() / pixels.height();
     }
-    m_out += encoded->jpeg ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
-    number("picw", pixels.width());
-    number("pich", pixels.height());
-    number("picwgoal", std::lround(width * kTwipsPerPixel));
-    number("pichgoal", std::lround(height * kTwipsPerPixel));
+    const long goalWidth = std::lround(width * kTwipsPerPixel);
+    const long goalHeight = std::lround(height * kTwipsPerPixel);
+    if (keepMetafile) {
+        // A metafile's size is in hundredths of a millimetre, from the twips written (so that
+        // the next save gives the same).
+        m_out += emf ? "{\\pict\\emfblip" : "{\\pict\\wmetafile8";
+        number("picw", std::lround(goalWidth * 2540.0 / 1440));
+        number("pich", std::lround(goalHeight * 2540.0 / 1440));
+    } else {
+        m_out += encoded->jpeg ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+        number("picw", pixels.width());
+        number("pich", pixels.height());
+    }
+    number("picwgoal", goalWidth);
+    number("pichgoal", goalHeight);
     m_out += "\r\n";
     static const char hex[] = "0123456789abcdef";
-    const QByteArray &bytes = encoded->encoded;
+    const QByteArray &bytes = keepMetafile ? metafile : encoded->encoded;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         m_out += hex[byte >> 4];

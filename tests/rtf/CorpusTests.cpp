@@ -230,28 +230,14 @@ Counts countsOf(const QTextDocument &document)
     return counts;
 }
 
-// Files whose whole content is pictures this reader cannot show: vector metafiles that carry no
-// bitmap (object icons), or picture data that is no picture at all.
+// Files whose whole content is picture data that is no picture at all.
 const QStringList kWithoutText = {
-    QStringLiteral("tika/testRTFEmbeddedLink.rtf"),
-    QStringLiteral("tika/testRTFEmbeddedFiles.rtf"),
     QStringLiteral("tika/testBinControlWord.rtf"),
 };
 
 // Files with a damaged JPEG picture, which Qt's decoder reports as it reads what it can.
 const QStringList kDamagedJpeg = {
     QStringLiteral("sogo/zentyal_crash_8346.rtf"),
-};
-
-// Pictures the office suite draws from vector metafiles (WMF, EMF) that carry no bitmap, which
-// this editor cannot draw: per file, how many.
-const std::map<QString, int> kVectorOnly = {
-    {QStringLiteral("rtfjs/wmf-and-emf.rtf"), 1},
-    {QStringLiteral("rtfjs/wmf.rtf"), 19},
-    {QStringLiteral("rtfpipe/Issue46.rtf"), 1},
-    {QStringLiteral("rtfpipe/phprtflite-image_from_strings.rtf"), 2},
-    {QStringLiteral("rtfpipe/rtf2xml-old3_from_web.rtf"), 2},
-    {QStringLiteral("tika/testRTFEmbeddedLink.rtf"), 1},
 };
 
 TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
@@ -356,9 +342,7 @@ TEST(RtfCorpus, EveryPictureTheOfficeSuiteShowsAppears)
         QTextDocument document;
         rtf::read(in.readAll(), document);
         const int pictures = countsOf(document).pictures;
-        const auto known = kVectorOnly.find(name);
-        const int drawable = reference.pictures - (known == kVectorOnly.end() ? 0 : known->second);
-        EXPECT_GE(pictures, drawable);
+        EXPECT_GE(pictures, reference.pictures);
         expected += reference.pictures;
         shown += std::min(pictures, reference.pictures);
     }

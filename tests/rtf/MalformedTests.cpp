@@ -238,7 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
         // width, which pushed the last edge past what a reading keeps, so each save moved it.
         FuzzCase{"CellEdgesPastTheWidestKept",
                  QByteArrayLiteral("{\\rtf1\\trowd\\cellx100\\cellx101\\cellx126720 "
-                                   "a\\cell b\\cell c\\cell\\row}")}),
+                                   "a\\cell b\\cell c\\cell\\row}")},
+        // A metafile shown scaled: its size in hundredths of a millimetre, worked out from the
+        // shown size rather than the twips written, came out one less at the next save.
+        FuzzCase{"MetafileShownScaled",
+                 QByteArrayLiteral("{\\rtf1{\\pict\\picscalex32\\picscaley32\\picwgoal9840"
+                                   "\\pichgoal4920\\wmetafile8 01000900000318000000010007000000"
+                                   "0000050000000c026400c800070000001b04640064000000000003000000"
+                                   "0000}}")}),
     [](const testing::TestParamInfo<FuzzCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -388,8 +388,9 @@ QByteArray wmfWithDib()
     put32(quint32((26 + dib.size()) / 2));
     put16(0x0B41);
     put32(0x00CC0020); // SRCCOPY
-    for (int i = 0; i < 8; ++i) {
-        put16(2);
+    // The source's height, width, y, x, then the destination's, each last field first.
+    for (const quint16 v : {2, 2, 0, 0, 2, 2, 0, 0}) {
+        put16(v);
     }
     record += dib;
     QByteArray wmf;
@@ -421,7 +422,10 @@ QImage pictureOf(const QTextDocument &document, int *count = nullptr)
             pictures += int(fragment.text.size());
             const QVariant resource = document.resource(
                 QTextDocument::ImageResource, QUrl(fragment.format.toImageFormat().name()));
-            image = QImage::fromData(resource.toByteArray());
+            // Drawn metafiles are kept as images, files' pictures as their bytes.
+            image = resource.userType() == QMetaType::QImage
+                ? resource.value<QImage>()
+                : QImage::fromData(resource.toByteArray());
         }
     }
     if (count) {
