@@ -39,4 +39,23 @@ if [ -n "$unlicensed" ]; then
     echo "$unlicensed"
     status=1
 fi
+# Every source file is named in the build file of its folder (tests/<folder>/ in tests/): the
+# libraries and the test binaries list their files, and a file left out would not be built or,
+# for a test, never run.
+unlisted=$(for f in $(git ls-files '*.cpp' '*.h' 2>/dev/null); do
+    dir=$(dirname "$f")
+    case "$dir" in
+        tests/e2e | tests/*/*) continue ;; # no C++ built there / fixtures
+        tests/*) build=tests/CMakeLists.txt name=${f#tests/*/} ;;
+        tools | fuzz | fuzz/*) continue ;; # named by the build of the targets using them
+        *) build=$dir/CMakeLists.txt name=$(basename "$f") ;;
+    esac
+    [ -f "$build" ] || continue
+    grep -qE "(^|[ /])$name([ )]|\$)" "$build" || echo "$f"
+done)
+if [ -n "$unlisted" ]; then
+    echo "Not named in their folder's CMakeLists.txt:"
+    echo "$unlisted"
+    status=1
+fi
 exit $status
