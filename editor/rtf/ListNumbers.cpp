@@ -91,6 +91,25 @@ QChar bulletOfLevel(int level)
     return QChar(bullets[std::max(level, 0) % 3]);
 }
 
+void settle(ListLevel &level)
+{
+    std::array<bool, kMaxLevelText> number{};
+    for (const std::uint8_t place : level.placeholders) {
+        if (place >= 1 && place <= number.size()) {
+            number[place - 1] = true;
+        }
+    }
+    std::u16string text;
+    for (std::size_t i = 0; i < level.text.size() && i < kMaxLevelText; ++i) {
+        const char16_t c = level.text[i];
+        if ((number[i] && c < kListLevels) || c >= 0x20) {
+            text += c;
+        }
+    }
+    level.text = std::move(text);
+    level.placeholders.clear();
+}
+
 void ListTable::add(ListDefinition list)
 {
     m_listById.try_emplace(list.id, m_lists.size());
@@ -149,19 +168,17 @@ std::optional<QString> ListTable::next(int number, int level)
     if (own->style == NumberStyle::Bullet) {
         label = bulletOfLevel(level);
     } else {
-        for (std::size_t i = 0; i < own->text.size(); ++i) {
+        for (std::size_t i = 0; i < own->text.size() && label.size() < kMaxLabel; ++i) {
             const char16_t c = own->text[i];
-            const bool placeholder = c < kListLevels
-                && std::find(own->placeholders.begin(), own->placeholders.end(), i + 1)
-                    != own->placeholders.end();
-            if (placeholder) {
+            if (c < kListLevels) {
                 const ListLevel *named = format(c);
                 const qint64 value = counters.started[c] ? counters.values[c] : startOf(c, named);
                 label += numberText(named ? named->style : NumberStyle::Decimal, value);
-            } else if (c >= 0x20) {
+            } else {
                 label += QChar(c);
             }
         }
+        label.truncate(kMaxLabel);
     }
     if (!label.isEmpty()) {
         if (own->follow == 0) {

@@ -43,6 +43,8 @@ constexpr int kListLevels = 9;
 constexpr std::size_t kMaxLevelText = 255; // the most a level text's length can give
 // Word processors start numbers at most here.
 constexpr int kMaxListNumber = 32767;
+// Longer labels are cut: a small file must not give every paragraph a page of label.
+constexpr qsizetype kMaxLabel = 100;
 
 struct ListLevel
 {
@@ -50,11 +52,15 @@ struct ListLevel
     int start = 0;       // without \levelstartat, as word processors read it
     int follow = 0;      // \levelfollow: 0 a tab, 1 a space, 2 nothing
     bool restart = true; // \levelnorestart clears it
-    // \leveltext: its first character gives the length of the rest; the characters at the
-    // places \levelnumbers gives stand for the number of the level they name.
+    // \leveltext after its length; once settled, its characters below kListLevels stand for
+    // the number of the level they name, and it has no other control characters.
     std::u16string text;
-    std::vector<std::uint8_t> placeholders; // 1-based places in the text after the length
+    std::vector<std::uint8_t> placeholders; // \levelnumbers: 1-based places in the text
 };
+
+// Marks the level text's places of numbers in the text itself, so that making a label costs
+// the length of the text whatever the number of places given.
+void settle(ListLevel &level);
 
 struct ListDefinition
 {

@@ -1215,6 +1215,7 @@ void Reader::endListLevel()
             text.pop_back();
         }
     }
+    settle(level);
     if (m_levelOfOverride) {
         if (m_overrideFormat && m_overrideLevel >= 0 && m_overrideLevel < kListLevels) {
             if (m_overrideStartAt) {

@@ -19,7 +19,7 @@ using rtf_test::readDocument;
 using rtf_test::textOf;
 
 // A document with a list table of the given lists and overrides, then the body.
-QByteArray withLists(const char *lists, const char *overrides, const char *body)
+QByteArray withLists(const QByteArray &lists, const QByteArray &overrides, const QByteArray &body)
 {
     return fixture(QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 "
                               "Wingdings;}}{\\*\\listtable ")
@@ -203,6 +203,26 @@ INSTANTIATE_TEST_SUITE_P(Lists, RtfReaderLists, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ListCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A level text of 255 numbers, each thirty letters long, would give every paragraph a label of
+// 7 650 characters: a file of a few kilobytes a document of gigabytes.
+TEST(RtfReaderLists, ALabelIsCutAtAHundredCharacters)
+{
+    QByteArray text = "\\'ff";
+    QByteArray places;
+    for (int i = 0; i < 255; ++i) {
+        text += "\\'00";
+        places += "\\'" + QByteArray::number(i + 1, 16).rightJustified(2, '0');
+    }
+    const auto document = readDocument(
+        withLists("{\\list{\\listlevel\\levelnfc3\\levelstartat780{\\leveltext " + text
+                      + ";}{\\levelnumbers " + places + ";}}\\listid1}",
+                  "{\\listoverride\\listid1\\ls1}", QByteArray("\\pard\\ls1 a\\par").repeated(3)));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.text().size(), 102) << block.text().left(40).toStdString();
+    }
+    EXPECT_TRUE(document->begin().text().startsWith(QString(30, QLatin1Char('Z'))));
+}
 
 TEST(RtfReaderLists, ALabelLooksLikeItsTextNotLikeAPictureFontsBullet)
 {

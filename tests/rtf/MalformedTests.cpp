@@ -38,6 +38,20 @@ QByteArray hugeDibHex()
     return dib.toHex();
 }
 
+// A list whose level text is 255 numbers of the level, each thirty letters long.
+QByteArray longestLevelText()
+{
+    QByteArray text = "\\'ff";
+    QByteArray places;
+    for (int i = 1; i <= 255; ++i) {
+        text += "\\'00";
+        places += "\\'" + QByteArray::number(i, 16).rightJustified(2, '0');
+    }
+    return "{\\*\\listtable{\\list{\\listlevel\\levelnfc3\\levelstartat780{\\leveltext " + text
+        + ";}{\\levelnumbers " + places
+        + ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+}
+
 const MalformedCase kCases[] = {
     {"UnclosedGroups", fixture("{\\rtf1 {\\b {{{ текст"), QStringLiteral("текст")},
     {"ExtraClosingBraces", fixture("{\\rtf1 {{текст}}}}}}}} после"), QStringLiteral("текст")},
@@ -153,6 +167,9 @@ const MalformedCase kCases[] = {
                             + "\\ls1}",
                         20000)
              + "}" + repeated("\\pard\\ls1\\ilvl8 а\\par", 20000) + "текст}"),
+     QStringLiteral("текст")},
+    {"HundredThousandParagraphsOfTheLongestLabel",
+     fixture("{\\rtf1" + longestLevelText() + repeated("\\pard\\ls1 а\\par", 100000) + "текст}"),
      QStringLiteral("текст")},
     {"OldNumberingsWithHugeTextsAndNumbers",
      fixture("{\\rtf1 "
