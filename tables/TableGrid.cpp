@@ -144,6 +144,7 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
         // The rows cut so far are dropped with `rows`, after the text is decoded and copied.
         return plain(QByteArray::fromRawData(text, have));
     }
+    std::vector<RowSpan>().swap(spans); // before the view learns of the rows
     rows.commit();
     return {DecodedTable::Status::Ok, false, 0, cutter.leftOut, cutter.firstLeftOut};
 }
