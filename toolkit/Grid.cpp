@@ -1358,9 +1358,12 @@ void Grid::Private::updateRowHeights(int first, int last)
     if (!autoRowHeights || first > last) {
         return;
     }
-    std::vector<int> rows(size_t(last - first + 1));
-    std::iota(rows.begin(), rows.end(), first);
-    updateRowHeights(rows);
+    // Without a list of the rows: after an open of a million rows it would be 4 MB more at the
+    // peak.
+    for (int row = first; row <= last; ++row) {
+        model->setHeightStale(row, true);
+    }
+    ensureVisibleRowHeights();
 }
 
 // Wrapped heights are measured lazily: measuring all 1.8 million cells of a large table on load
