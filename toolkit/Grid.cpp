@@ -2016,11 +2016,6 @@ void Grid::setColumnHeadersDefaultCellStyle(const CellStyle &style)
     d->stylesChanged();
 }
 
-CellStyle Grid::defaultCellStyle() const
-{
-    return d->defaults;
-}
-
 void Grid::setGridColor(const QColor &color)
 {
     d->gridColor = color;

@@ -259,7 +259,6 @@ public:
     void setAlternatingRowsDefaultCellStyle(const CellStyle &style);
     void setRowHeadersDefaultCellStyle(const CellStyle &style);
     void setColumnHeadersDefaultCellStyle(const CellStyle &style);
-    CellStyle defaultCellStyle() const;
     void setGridColor(const QColor &color);
     QColor gridColor() const;
     void setBackgroundColor(const QColor &color); // the area beyond the cells
