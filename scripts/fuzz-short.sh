@@ -4,12 +4,17 @@
 # Builds the libFuzzer targets with clang, ASan and UBSan into the directory given as $1 and runs
 # each for a bounded time, seeded from the corpus where there is one. The time is shared out among
 # the targets (FUZZ_SECONDS in all, 90 unless set), so that a new target does not lengthen CI.
+# The RTF corpus comes from the shared folder the build knows: $2 or ZOREMKA_SHARED_DIR when
+# given (and then configured into the build), else the build's own setting.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build-fuzz"}
+shared=${2:-${ZOREMKA_SHARED_DIR:-}}
 total=${FUZZ_SECONDS:-90}
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZOREMKA_FUZZ=ON -DZOREMKA_TESTS=OFF -DZOREMKA_BENCH=OFF >/dev/null
+    -DZOREMKA_FUZZ=ON -DZOREMKA_TESTS=OFF -DZOREMKA_BENCH=OFF \
+    ${shared:+"-DZOREMKA_SHARED_DIR=$shared"} >/dev/null
+shared=$(sed -n 's/^ZOREMKA_SHARED_DIR:PATH=//p' "$build/CMakeCache.txt")
 targets=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[a-z_]*\): phony.*/\1/p' | grep -v '_autogen' | sort -u)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 # shellcheck disable=SC2086
@@ -28,7 +33,11 @@ for target in $targets; do
     case "$target" in
     fuzz_rtf*)
         extra="-dict=$here/fuzz/rtf.dict"
-        [ -d "$here/../shared/corpus/rtf" ] && extra="$extra $here/../shared/corpus/rtf"
+        if [ -d "$shared/corpus/rtf" ]; then
+            extra="$extra $shared/corpus/rtf"
+        else
+            echo "-- $target without the corpus: no $shared/corpus/rtf"
+        fi
         ;;
     fuzz_tablefile*) extra="-dict=$here/fuzz/tablefile.dict" ;;
     esac
