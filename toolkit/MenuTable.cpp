@@ -5,6 +5,8 @@
 
 #include "toolkit/MenuColours.h"
 
+#include <QShortcut>
+
 namespace toolkit::detail {
 
 QAction *addEntry(QWidget *container, const QString &text, const QString &name, bool separator,

@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QMenu>
-#include <QShortcut>
 
 #include <initializer_list>
 #include <optional>
@@ -47,7 +46,8 @@ struct MenuEntry
     bool separator = false;
     QMenu **menu = nullptr; // the window's field for the submenu
     // The entries of a submenu. The table is written where it is built, so the list lives as
-    // long as the building does.
+    // long as the building does (a std::vector of the entry's own type here stops g++ 12 with an
+    // internal compiler error).
     std::initializer_list<MenuEntry> submenu{};
 
     bool isSubmenu() const { return menu != nullptr || submenu.size() > 0; }
