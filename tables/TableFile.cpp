@@ -152,6 +152,12 @@ DecodedTable decodeTableFile(const QByteArray &bytes)
     }
     table.utf8 = toUtf8(bytes);
     const qsizetype size = table.utf8.size();
+    // Decoded from Windows-1251 or UTF-16 the text may be larger than the file.
+    if (size > maximumFileSize) {
+        table = {};
+        table.status = DecodedTable::Status::TooBig;
+        return table;
+    }
     // Room for the rows of lines of 16 bytes and more: a reservation that is never touched
     // costs no memory, and growing the vector step by step cost a fifth of the read.
     table.rows.reserve(size_t(std::min(size / 16, maximumRows) + 1));
