@@ -3,11 +3,13 @@
 
 #include "tables/TableGrid.h"
 
+#include "tables/Windows1251.h"
 #include "toolkit/Grid.h"
 #include "toolkit/SaveFile.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace tables {
 
@@ -78,8 +80,12 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
     }
     // A row is at least six tabs and a line end; one byte more for the closing tab of a last
     // line without a line end.
-    Grid::FileRows rows(grid, size + 1, std::min(size / minimumPieces + 1, maximumRows));
-    char *const text = rows.text();
+    const auto fileRows = [&grid](qsizetype bytes) {
+        return std::make_unique<Grid::FileRows>(grid, bytes + 1,
+                                                std::min(bytes / minimumPieces + 1, maximumRows));
+    };
+    std::unique_ptr<Grid::FileRows> rows = fileRows(size);
+    char *const text = rows->text();
     enum class Encoding { NotKnown, Utf8, Unmarked, Windows1251, Other };
     Encoding encoding = Encoding::NotKnown;
     RowCutter cutter;
@@ -127,8 +133,8 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
         checked = next;
         if (encoding != Encoding::Windows1251) {
             for (const RowSpan &span : spans) {
-                rows.add(span.begin, span.length, span.cells,
-                         span.validUtf8 || encoding == Encoding::Unmarked);
+                rows->add(span.begin, span.length, span.cells,
+                          span.validUtf8 || encoding == Encoding::Unmarked);
             }
         }
         spans.clear();
@@ -140,12 +146,44 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
         wanted = next == from ? 2 * (have - from) : 0;
         from = next;
     }
-    if (encoding == Encoding::Other || encoding == Encoding::Windows1251) {
+    if (encoding == Encoding::Other) {
         // The rows cut so far are dropped with `rows`, after the text is decoded and copied.
         return plain(QByteArray::fromRawData(text, have));
     }
+    if (encoding == Encoding::Windows1251) {
+        // Decoded into a block of the grid's own, cut there as a UTF-8 file is (the same lines:
+        // tabs and line ends are the same bytes), and the file's bytes given back before the
+        // view learns of the rows.
+        const QByteArrayView file(text, have);
+        const qsizetype utf8Size = windows1251Utf8Size(file);
+        if (utf8Size > maximumFileSize) {
+            return {DecodedTable::Status::TooBig};
+        }
+        std::unique_ptr<Grid::FileRows> decoded = fileRows(utf8Size);
+        char *const utf8 = decoded->text();
+        windows1251ToUtf8(file, utf8);
+        rows.reset();
+        RowCutter again;
+        for (qsizetype at = 0, length = piece;;) {
+            const qsizetype end = std::min(utf8Size, at + length);
+            const qsizetype next = again.cut(utf8, at, end, end == utf8Size, spans);
+            for (const RowSpan &span : spans) {
+                decoded->add(span.begin, span.length, span.cells, true);
+            }
+            spans.clear();
+            if (again.status != DecodedTable::Status::Ok) {
+                return {again.status, false, again.line};
+            }
+            if (end == utf8Size) {
+                break;
+            }
+            length = next == at ? 2 * length : piece; // a line longer than a piece
+            at = next;
+        }
+        rows = std::move(decoded);
+    }
     std::vector<RowSpan>().swap(spans); // before the view learns of the rows
-    rows.commit();
+    rows->commit();
     return {DecodedTable::Status::Ok, false, 0, cutter.leftOut, cutter.firstLeftOut};
 }
 

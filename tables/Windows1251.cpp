@@ -65,7 +65,7 @@ const UpperHalf &upperHalf()
 
 } // namespace
 
-QByteArray windows1251ToUtf8(QByteArrayView bytes)
+qsizetype windows1251Utf8Size(QByteArrayView bytes)
 {
     const UpperHalf &half = upperHalf();
     qsizetype size = 0;
@@ -73,8 +73,12 @@ QByteArray windows1251ToUtf8(QByteArrayView bytes)
         const auto b = static_cast<unsigned char>(byte);
         size += b < 0x80 ? 1 : half.length[b - 0x80];
     }
-    QByteArray utf8(size, Qt::Uninitialized);
-    char *out = utf8.data();
+    return size;
+}
+
+void windows1251ToUtf8(QByteArrayView bytes, char *out)
+{
+    const UpperHalf &half = upperHalf();
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         if (b < 0x80) {
@@ -85,6 +89,12 @@ QByteArray windows1251ToUtf8(QByteArrayView bytes)
             out += length;
         }
     }
+}
+
+QByteArray windows1251ToUtf8(QByteArrayView bytes)
+{
+    QByteArray utf8(windows1251Utf8Size(bytes), Qt::Uninitialized);
+    windows1251ToUtf8(bytes, utf8.data());
     return utf8;
 }
 

@@ -14,5 +14,9 @@ namespace tables {
 
 // The bytes as UTF-8; ASCII stays as it is, a byte the code page leaves undefined gives U+FFFD.
 QByteArray windows1251ToUtf8(QByteArrayView bytes);
+// The same into memory of one's own: the size of the UTF-8 form, and the form written to `out`
+// (that many bytes).
+qsizetype windows1251Utf8Size(QByteArrayView bytes);
+void windows1251ToUtf8(QByteArrayView bytes, char *out);
 
 } // namespace tables
