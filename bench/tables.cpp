@@ -3,7 +3,8 @@
 
 // links: budget calc tables toolkit resources
 // The table commands through real table windows, shown offscreen, on generated tables: the
-// budget window with 100 000 rows × 7 columns (and the file commands on 1 000 000 rows), the
+// budget window with 100 000 rows × 7 columns (and the file commands on 1 000 000 rows, the
+// open on the same 100 000 rows in Windows-1251), the
 // calculation window with 100 000 rows × its 18 columns. Open, save, find
 // (a term in about a tenth of the rows, and the empty term), the budget calculation, the sum of a
 // column, insert a row at the top, delete 1 000 selected rows, hide the found rows, show the
@@ -249,7 +250,10 @@ toolkit::Form &opened(const Table &table)
     return *window;
 }
 
-void registerTable(const Table &table, bool fileCommandsOnly)
+// Which commands a table is measured with.
+enum class Commands { All, Files, Open };
+
+void registerTable(const Table &table, Commands commands)
 {
     const auto add = [&](const QString &what, auto function) {
         const QString name = what + u"/"_s + table.name;
@@ -328,6 +332,9 @@ void registerTable(const Table &table, bool fileCommandsOnly)
     };
     add(u"open"_s, opening(false));
     add(u"open_plain"_s, opening(true));
+    if (commands == Commands::Open) {
+        return;
+    }
     add(u"save"_s, [table](benchmark::State &state) {
         toolkit::Form &window = opened(table);
         const QString out = workDir().filePath(u"saved.tsv"_s);
@@ -343,7 +350,7 @@ void registerTable(const Table &table, bool fileCommandsOnly)
             state.SkipWithError("the saved file is not the opened one");
         }
     });
-    if (fileCommandsOnly) {
+    if (commands == Commands::Files) {
         return;
     }
 
@@ -587,6 +594,8 @@ int main(int argc, char **argv)
         {&budgetWindow, u"b7"_s, workDir().filePath(u"budget-100k.tsv"_s), u".03."_s},
         {&calculationWindow, u"c18"_s, workDir().filePath(u"calc-100k.tsv"_s), u"молоко"_s},
         {&budgetWindow, u"b7x1M"_s, workDir().filePath(u"budget-1M.tsv"_s), {}},
+        // The 100 000-row budget file in Windows-1251, as older programs wrote it.
+        {&budgetWindow, u"b7w1251"_s, workDir().filePath(u"budget-100k-1251.tsv"_s), {}},
     };
     if (!generate(100'000, 7, tables[0].path) || !generate(100'000, 18, tables[1].path)) {
         std::fprintf(stderr, "python3 and the generator are needed\n");
@@ -604,9 +613,13 @@ int main(int argc, char **argv)
             whole.write(bytes);
         }
     }
+    run({"iconv", "-c", "-f", "UTF-8", "-t", "CP1251", local(tables[0].path)}, tables[3].path);
     for (Table &table : tables) {
         table.bytes = QFile(table.path).size();
-        registerTable(table, table.term.isEmpty());
+        registerTable(table,
+                      table.name == u"b7w1251"_s ? Commands::Open
+                          : table.term.isEmpty() ? Commands::Files
+                                                 : Commands::All);
     }
 
     MedianReporter reporter;
