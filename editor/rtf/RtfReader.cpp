@@ -154,6 +154,15 @@ struct StateHash
     }
 };
 
+// How footnotes or endnotes are numbered, and how many marks had numbers since they started.
+struct NoteNumbering
+{
+    NumberStyle style = NumberStyle::Decimal;
+    int start = 1;
+    NoteRestart restart = NoteRestart::Continuous;
+    int count = 0;
+};
+
 // The character a SYMBOL field shows, when its result shows nothing.
 struct FieldSymbol
 {
@@ -343,6 +352,10 @@ private:
     void commitFont();
     void finishPicture();
     FieldSymbol fieldSymbol() const;
+    NoteNumbering &noteNumbering(int value) { return value & kEndnote ? m_endnotes : m_footnotes; }
+    QString nextNoteLabel(NoteNumbering &notes);
+    void noteMark();
+    void markEndnote();
     void showFieldSymbol();
     int codePageOfFont(int font) const;
     SymbolFont symbolFont(int font) const;
@@ -420,7 +433,14 @@ private:
     int m_runCodePage = 1252;
     bool m_runSingleByte = true;
     SymbolFont m_runSymbol = SymbolFont::None;
-    int m_footnotes = 0;
+    // Footnote and endnote marks, numbered as the document asks; pages are known only where
+    // the document breaks them.
+    NoteNumbering m_footnotes;
+    NoteNumbering m_endnotes{NumberStyle::LowerRoman}; // as word processors number them
+    bool m_pageBreak = false;                          // since the last mark
+    bool m_sectionBreak = false;                       // since the last mark
+    bool m_sectionStartsPage = true;
+    std::optional<std::size_t> m_lastMark; // its run, while its paragraph is read
     QString m_runText;
     std::string m_pendingBytes; // bytes of a multi-byte code page, decoded together
     std::uint8_t m_tabKind = 0;
@@ -661,6 +681,16 @@ bool Reader::destinationWord(Word word, int value, bool ignorable)
     switch (word) {
     case Word::SkipDestination:
         if (nested) {
+            skipGroup();
+            return true;
+        }
+        return false;
+    case Word::Footnote:
+        if (nested) {
+            // \ftnalt first in the note makes it an endnote, numbered apart.
+            if (m_tokens.nextIsWord("ftnalt")) {
+                markEndnote();
+            }
             skipGroup();
             return true;
         }
@@ -943,10 +973,21 @@ void Reader::textWord(const Token &token, const WordInfo &info)
         appendChar(char16_t(info.value));
         break;
     case Word::FootnoteNumber:
-        // The number of the footnote whose mark this is; the note itself is not read.
-        for (const QChar c : QString::number(++m_footnotes)) {
-            appendChar(c.unicode());
+        noteMark();
+        break;
+    case Word::NoteStyle:
+        noteNumbering(info.value).style = NumberStyle(info.value & ~kEndnote);
+        break;
+    case Word::NoteStart:
+        if (token.hasParam) {
+            noteNumbering(info.value).start = std::clamp(token.param, 0, kMaxListNumber);
         }
+        break;
+    case Word::NoteRestart:
+        noteNumbering(info.value).restart = NoteRestart(info.value & ~kEndnote);
+        break;
+    case Word::SectionBreak:
+        m_sectionStartsPage = info.value != 0;
         break;
     case Word::Raise:
         ch.vertical = std::int8_t(token.param > 0 ? info.value : 0);
@@ -993,6 +1034,7 @@ void Reader::textWord(const Token &token, const WordInfo &info)
         if (m_runOpen || !m_current.runs.empty()) {
             endParagraph();
         }
+        (info.word == Word::Page ? m_pageBreak : m_sectionBreak) = true;
         break;
     case Word::Unicode: {
         int value = token.param;
@@ -1358,6 +1400,51 @@ void Reader::showFieldSymbol()
     m_state.ch = outside;
 }
 
+QString Reader::nextNoteLabel(NoteNumbering &notes)
+{
+    const qint64 number = qint64(notes.start) + notes.count++;
+    if (notes.style == NumberStyle::Bullet) {
+        // *, †, ‡, § and then each of them twice, three times …
+        static const char16_t marks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
+        const qint64 index = std::max<qint64>(number - 1, 0);
+        return QString(int(std::min<qint64>(index / 4 + 1, 16)), QChar(marks[index % 4]));
+    }
+    return numberText(notes.style, number);
+}
+
+// \chftn: the mark of the footnote that follows, numbered as a footnote until the note turns
+// out to be an endnote.
+void Reader::noteMark()
+{
+    const bool newSection = std::exchange(m_sectionBreak, false);
+    const bool newPage = std::exchange(m_pageBreak, false) || (newSection && m_sectionStartsPage);
+    for (NoteNumbering *notes : {&m_footnotes, &m_endnotes}) {
+        if ((newSection && notes->restart == NoteRestart::Section)
+            || (newPage && notes->restart == NoteRestart::Page && notes == &m_footnotes)) {
+            notes->count = 0;
+        }
+    }
+    flushRun();
+    for (const QChar c : nextNoteLabel(m_footnotes)) {
+        appendChar(c.unicode());
+    }
+    flushRun();
+    m_lastMark.reset();
+    if (!m_current.runs.empty() && m_current.runs.back().picture < 0) {
+        m_lastMark = m_current.runs.size() - 1;
+    }
+}
+
+void Reader::markEndnote()
+{
+    if (!m_lastMark || *m_lastMark >= m_current.runs.size()) {
+        return;
+    }
+    --m_footnotes.count;
+    m_current.runs[*m_lastMark].text = nextNoteLabel(m_endnotes);
+    m_lastMark.reset();
+}
+
 void Reader::text(std::string_view bytes)
 {
     std::size_t i = 0;
@@ -1622,6 +1709,7 @@ void Reader::flushRun()
 void Reader::endParagraph()
 {
     ++m_shown;
+    m_lastMark.reset();
     flushRun();
     m_current.para = m_state.para;
     m_current.end = m_state.ch;
@@ -1702,6 +1790,7 @@ void Reader::endRow()
 void Reader::swapAside()
 {
     flushRun();
+    m_lastMark.reset();
     if (m_inAside && !m_current.runs.empty()) {
         // A header's last paragraph needs no mark of its own.
         m_current.end = m_state.ch;

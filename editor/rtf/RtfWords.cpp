@@ -66,6 +66,28 @@ Table makeTable()
     add(t, "fldinst", Word::Instruction);
     add(t, "listtext pntext", Word::ListText);
     add(t, "chftn", Word::FootnoteNumber);
+    add(t, "footnote", Word::Footnote);
+    add(t, "ftnnar", Word::NoteStyle, of(NumberStyle::Decimal));
+    add(t, "ftnnalc", Word::NoteStyle, of(NumberStyle::LowerLetter));
+    add(t, "ftnnauc", Word::NoteStyle, of(NumberStyle::UpperLetter));
+    add(t, "ftnnrlc", Word::NoteStyle, of(NumberStyle::LowerRoman));
+    add(t, "ftnnruc", Word::NoteStyle, of(NumberStyle::UpperRoman));
+    add(t, "ftnnchi", Word::NoteStyle, of(NumberStyle::Bullet));
+    add(t, "aftnnar", Word::NoteStyle, of(NumberStyle::Decimal) + kEndnote);
+    add(t, "aftnnalc", Word::NoteStyle, of(NumberStyle::LowerLetter) + kEndnote);
+    add(t, "aftnnauc", Word::NoteStyle, of(NumberStyle::UpperLetter) + kEndnote);
+    add(t, "aftnnrlc", Word::NoteStyle, of(NumberStyle::LowerRoman) + kEndnote);
+    add(t, "aftnnruc", Word::NoteStyle, of(NumberStyle::UpperRoman) + kEndnote);
+    add(t, "aftnnchi", Word::NoteStyle, of(NumberStyle::Bullet) + kEndnote);
+    add(t, "ftnstart", Word::NoteStart, 0);
+    add(t, "aftnstart", Word::NoteStart, kEndnote);
+    add(t, "ftnrstcont", Word::NoteRestart, of(NoteRestart::Continuous));
+    add(t, "ftnrestart", Word::NoteRestart, of(NoteRestart::Section));
+    add(t, "ftnrstpg", Word::NoteRestart, of(NoteRestart::Page));
+    add(t, "aftnrstcont", Word::NoteRestart, of(NoteRestart::Continuous) + kEndnote);
+    add(t, "aftnrestart", Word::NoteRestart, of(NoteRestart::Section) + kEndnote);
+    add(t, "sbknone sbkcol", Word::SectionBreak, 0);
+    add(t, "sbkpage sbkeven sbkodd sectd", Word::SectionBreak, 1);
     add(t, "listtable", Word::ListTable);
     add(t, "listoverridetable", Word::ListOverrideTable);
     add(t, "list", Word::List);
@@ -182,7 +204,7 @@ Table makeTable()
     // Footnotes, field instructions, styles, lists, document information, embedded object data
     // and the like are not document text.
     add(t,
-        "stylesheet info footnote revtbl rsidtbl xmlnstbl filetbl "
+        "stylesheet info revtbl rsidtbl xmlnstbl filetbl "
         "pgdsctbl pgdsc themedata colorschememapping datastore latentstyles mmathPr mmath "
         "objdata objclass objname oleclsid template generator txe xe tc fldtype "
         "formfield datafield ffname bkmkstart bkmkend annotation atnid atnauthor atnref atndate "

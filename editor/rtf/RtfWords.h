@@ -16,6 +16,11 @@ enum class Word : std::uint8_t {
     Instruction,     // \fldinst: a field instruction, read for the fields the reader shows
     ListText,        // the number or bullet of a list paragraph, as text
     FootnoteNumber,  // \chftn
+    Footnote,        // \footnote: skipped, but an endnote's mark is numbered as one
+    NoteStyle,       // value: NumberStyle (Bullet: *, †, ‡, §), + kEndnote for endnotes
+    NoteStart,       // value: 0 footnotes, kEndnote endnotes
+    NoteRestart,     // value: NoteRestart, + kEndnote for endnotes
+    SectionBreak,    // value: 1 when the next section starts a page
     SkipDestination, // a destination whose content is not document text
     Aside,           // headers and footers
     CodePage,        // \ansi \mac \pc \pca: value = code page
@@ -87,6 +92,10 @@ enum class Word : std::uint8_t {
     OldNumberingStyle, // value: NumberStyle
     OldNumberingStart, // \pnstart
 };
+
+// Added to a footnote word's value when it is about endnotes.
+constexpr int kEndnote = 0x100;
+enum class NoteRestart : std::uint8_t { Continuous, Section, Page };
 
 enum class OldNumberingKind : std::uint8_t { None, Bullet, Body, Continue };
 

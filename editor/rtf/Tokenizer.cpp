@@ -148,6 +148,20 @@ Token Tokenizer::next()
     return token;
 }
 
+bool Tokenizer::nextIsWord(std::string_view name) const
+{
+    std::size_t pos = m_pos;
+    while (pos < m_data.size() && (m_data[pos] == '\r' || m_data[pos] == '\n')) {
+        ++pos;
+    }
+    if (pos >= m_data.size() || m_data[pos] != '\\'
+        || m_data.substr(pos + 1, name.size()) != name) {
+        return false;
+    }
+    pos += 1 + name.size();
+    return pos >= m_data.size() || !isLetter(m_data[pos]);
+}
+
 bool Tokenizer::skipGroup()
 {
     std::size_t depth = 1;

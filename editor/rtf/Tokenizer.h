@@ -42,6 +42,8 @@ public:
     // Skips the rest of the group whose opening brace was the last token, its closing brace
     // included. Returns false when the data ended first.
     bool skipGroup();
+    // Whether the next token is the control word of that name, with or without a number.
+    bool nextIsWord(std::string_view name) const;
     std::size_t position() const { return m_pos; }
 
 private:

@@ -133,6 +133,11 @@ const MalformedCase kCases[] = {
              "{\\field{\\*\\fldinst SYMBOL 66 {\\field{\\*\\fldinst SYMBOL 67}}}}"
              "{\\*\\fldinst SYMBOL 68}\\fldinst SYMBOL 69 текст}"),
      QStringLiteral("AB")},
+    {"NoteNumbersOutOfEveryRange",
+     fixture("{\\rtf1\\ftnstart99999\\ftnnruc a\\chftn\\chftn{\\footnote\\ftnalt}\\aftnnchi"
+             "\\aftnstart-5 b"
+             + repeated("\\chftn{\\footnote\\ftnalt}", 20000) + "\\chftn{\\footnote\\ftnalt"),
+     QStringLiteral("a")},
     // Tables that would cost time or memory far beyond their size if read naively.
     {"CellParagraphsThatNoRowEnds",
      fixture("{\\rtf1 " + repeated("\\intbl x\\par", 100000) + "текст}"), QStringLiteral("текст")},

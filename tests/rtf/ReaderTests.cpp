@@ -147,6 +147,25 @@ const TextCase kTextCases[] = {
      fixture(R"({\rtf1 раз{\super\chftn}{\footnote\pard{\super\chftn} сноска} два{\super\chftn}})"
              R"({\footnote{\super\chftn} ещё}})"),
      QStringLiteral("раз1 два2")},
+    // Endnotes (\ftnalt) count apart from footnotes, in Word's lower Roman unless told.
+    {"EndnoteMarksNumberedApart",
+     fixture(R"({\rtf1 а{\super\chftn}{\footnote\pard{\super\chftn} с}б{\super\chftn})"
+             R"({\footnote\ftnalt\pard{\super\chftn} к}в{\super\chftn}{\*\footnote\ftnalt\chftn к})"
+             R"(г{\super\chftn}{\footnote с}})"),
+     QStringLiteral("а1бiвiiг2")},
+    {"NoteNumberStylesAndStarts",
+     fixture(R"({\rtf1\ftnnauc\ftnstart3\aftnnchi a{\chftn}{\footnote x}b{\chftn}{\footnote\ftnalt)"
+             R"( y}c{\chftn}{\footnote\ftnalt y}d{\chftn}{\footnote x}})"),
+     QStringLiteral("aCb*c†dD")},
+    {"FootnotesStartAnewOnEachPageTheDocumentBreaks",
+     fixture(
+         R"({\rtf1\ftnrstpg a{\chftn}{\footnote x}b{\chftn}{\footnote x}\page c{\chftn})"
+         R"({\footnote x}\sect d{\chftn}{\footnote x}\sect\sectd\sbknone e{\chftn}{\footnote x}})"),
+     QStringLiteral("a1b2\nc1\nd1\ne2")},
+    {"FootnotesStartAnewInEachSection",
+     fixture(R"({\rtf1\ftnrestart\sbknone a{\chftn}{\footnote x}\page b{\chftn}{\footnote x})"
+             R"(\sect c{\chftn}{\footnote x}})"),
+     QStringLiteral("a1\nb2\nc1")},
     {"ListDefinitionOutsideTheListTable",
      fixture(
          R"({\rtf1 {\list\listtemplateid1{\listlevel{\leveltext \'02\'00.;}}{\listname L;}}текст})"),
