@@ -185,7 +185,9 @@ std::optional<DecodedPicture> decodePicture(const QByteArray &data, PictureLabel
         return DecodedPicture{data, size, jpeg, QSizeF(size), QByteArray(), QImage()};
     }
     if (isWindowsMetafile(data) || isEnhancedMetafile(data)) {
-        auto drawn = drawMetafile(data, natural, maxPixels);
+        // At most half of what is left, so that a document of many large drawings has room for
+        // all of them: the later ones are drawn with fewer pixels instead of being dropped.
+        auto drawn = drawMetafile(data, natural, maxPixels / 2);
         if (!drawn) {
             return std::nullopt;
         }
