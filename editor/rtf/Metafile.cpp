@@ -34,7 +34,6 @@ namespace rtf::detail {
 
 namespace {
 
-constexpr double kOversample = 2.0;
 constexpr qint64 kMaxImagePixels = 4'000'000;
 constexpr int kMaxSide = 8192;
 constexpr double kFar = 65536; // image coordinates are clamped here, far outside any picture
@@ -1701,8 +1700,8 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
 
 QSize imageSizeFor(QSizeF natural, qint64 maxPixels)
 {
-    double width = natural.width() * kOversample;
-    double height = natural.height() * kOversample;
+    double width = natural.width();
+    double height = natural.height();
     const double cap = double(std::min(maxPixels, kMaxImagePixels));
     if (width * height > cap) {
         const double s = std::sqrt(cap / (width * height));

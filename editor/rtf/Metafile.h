@@ -24,12 +24,12 @@ struct DrawnMetafile
 
 // Draws a Windows or enhanced metafile by playing its records into an image: lines, shapes,
 // paths, text, clipping and the bitmaps inside. Records it does not know are passed over.
-// natural is the size the document gives the picture in pixels; a side that is 0 comes from the
-// other side and the metafile's own proportions, both from the metafile's own size. The image
-// has twice that many pixels on each side (sharp when printed), fewer when that is over
-// maxPixels or a few million. Every count and size in the data is checked against the data,
-// and a metafile that would take long to draw stops being drawn. Nothing when the data is not a
-// metafile or draws nothing.
+// natural is the size the picture is shown at in pixels; a side that is 0 comes from the other
+// side and the metafile's own proportions, both from the metafile's own size. The image has that
+// many pixels (drawn at the size shown, no thin line is lost when it is painted), fewer when
+// that is over maxPixels or a few million. Every count and size in the data is checked against
+// the data, and a metafile that would take long to draw stops being drawn. Nothing when the data
+// is not a metafile or draws nothing.
 std::optional<DrawnMetafile> drawMetafile(const QByteArray &data, QSizeF natural, qint64 maxPixels);
 
 } // namespace rtf::detail

@@ -1276,29 +1276,34 @@ void Reader::finishPicture()
 {
     PictureInProgress p = std::move(m_picture);
     m_picture = PictureInProgress{};
-    // A metafile is drawn at the size it is shown at, before the scale.
-    auto natural = [](int goal, int hundredths) {
-        return goal > 0      ? double(goal) / kTwipsPerPixel
-            : hundredths > 0 ? hundredths * 96.0 / 2540
-                             : 0.0;
+    auto scaled = [](double size, int scale) {
+        return scale > 0 && scale <= 10000 ? size * scale / 100.0 : size;
     };
-    auto decoded
-        = decodePicture(p.data, p.label, m_pixelBudget,
-                        QSizeF(natural(p.goalWidth, p.width), natural(p.goalHeight, p.height)));
+    // A metafile is drawn at the size it is shown at, so that no line is lost to scaling.
+    auto asked = [&](int goal, int hundredths, int scale) {
+        return scaled(goal > 0             ? double(goal) / kTwipsPerPixel
+                          : hundredths > 0 ? hundredths * 96.0 / 2540
+                                           : 0.0,
+                      scale);
+    };
+    const QSizeF shown(asked(p.goalWidth, p.width, p.scaleX),
+                       asked(p.goalHeight, p.height, p.scaleY));
+    auto decoded = decodePicture(p.data, p.label, m_pixelBudget, shown);
     if (!decoded) {
         return;
     }
     m_pixelBudget -= qint64(decoded->pixels.width()) * decoded->pixels.height();
-    auto extent = [](int goal, double pixels, int scale) {
-        double size = goal > 0 ? double(goal) / kTwipsPerPixel : pixels;
-        if (scale > 0 && scale <= 10000) {
-            size = size * scale / 100.0;
-        }
-        return std::clamp(size, 1.0, 20000.0);
+    auto extent = [&scaled](int goal, double pixels, int scale) {
+        return std::clamp(scaled(goal > 0 ? double(goal) / kTwipsPerPixel : pixels, scale), 1.0,
+                          20000.0);
     };
     Picture picture;
-    picture.display = QSizeF(extent(p.goalWidth, decoded->natural.width(), p.scaleX),
-                             extent(p.goalHeight, decoded->natural.height(), p.scaleY));
+    if (decoded->metafile.isEmpty() || (shown.width() <= 0 && shown.height() <= 0)) {
+        picture.display = QSizeF(extent(p.goalWidth, decoded->natural.width(), p.scaleX),
+                                 extent(p.goalHeight, decoded->natural.height(), p.scaleY));
+    } else {
+        picture.display = decoded->natural; // drawn at the size asked for
+    }
     picture.decoded = std::move(*decoded);
     if (m_state.inShape) {
         m_alternativeTaken = true;

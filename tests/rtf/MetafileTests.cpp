@@ -80,10 +80,10 @@ TEST(RtfMetafiles, TheOfficeSuitesShapesAreDrawn)
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(kinds[i]);
         const Shown &picture = pictures[i];
-        // 4 cm by 2 cm, drawn at twice the pixels it is shown at.
+        // 4 cm by 2 cm, drawn at the pixels it is shown at.
         EXPECT_NEAR(picture.format.width(), 151.2, 0.1);
         EXPECT_NEAR(picture.format.height(), 75.6, 0.1);
-        ASSERT_EQ(picture.image.size(), QSize(302, 151));
+        ASSERT_EQ(picture.image.size(), QSize(151, 75));
         const QImage &image = picture.image;
         expectColour(image, 0.25, 0.4, QColor(255, 0, 0));   // the square
         expectColour(image, 0.25, 0.9, QColor(0, 160, 0));   // the line
@@ -210,6 +210,22 @@ TEST(RtfMetafiles, RecordsBuiltHereAreDrawn)
     ASSERT_TRUE(drawnEmf);
     expectColour(drawnEmf->image, 0.25, 0.5, QColor(255, 0, 0));
     expectColour(drawnEmf->image, 0.75, 0.5, QColor(0, 0, 0, 0));
+}
+
+// Drawn at the size it is shown at, scale included: an image scaled down when painted would lose
+// its thin lines.
+TEST(RtfMetafiles, AScaledPictureIsDrawnAtTheSizeItIsShown)
+{
+    const QByteArray metafile = wmf(wmfStart() + wmfRecord(0x041B, {100, 100, 0, 0}));
+    const auto document = readDocument("{\\rtf1 {\\pict\\wmetafile8\\picwgoal3000\\pichgoal1500"
+                                       "\\picscalex50\\picscaley40 "
+                                       + metafile.toHex() + "}}");
+    const auto pictures = picturesOf(*document);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_DOUBLE_EQ(pictures[0].format.width(), 100);
+    EXPECT_DOUBLE_EQ(pictures[0].format.height(), 40);
+    EXPECT_EQ(pictures[0].image.size(), QSize(100, 40));
+    expectColour(pictures[0].image, 0.25, 0.5, QColor(255, 0, 0));
 }
 
 struct HostileCase
