@@ -279,9 +279,9 @@ void BM_SumOfEveryCell1MPlain(benchmark::State &state)
         }
     });
     double shared = 0;
-    grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
-        for (const std::optional<double> &number : numbers) {
-            shared += number.value_or(0.0);
+    grid.forEachSelectedNumber([&](std::span<const double> numbers) {
+        for (const double number : numbers) {
+            shared += number;
         }
     });
     if (shared != sum) {

@@ -139,12 +139,13 @@ void Calculator::squareRoot()
 void Calculator::sumSelectedCells()
 {
     double sum = 0;
-    // An empty cell reads as 0 and a text that is no number is skipped: both add nothing. The
-    // cells are added in the selection's order (the plain loop over selectedCells() and number()
-    // gives the same sum, bit for bit).
-    m_grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
-        for (const std::optional<double> &number : numbers) {
-            sum += number.value_or(0.0);
+    // An empty cell and a text that is no number come as 0 and add nothing (the sum starts at
+    // +0, so it is never the -0 that adding 0 would change). The cells are added in the
+    // selection's order (the plain loop over selectedCells() and number() gives the same sum,
+    // bit for bit).
+    m_grid.forEachSelectedNumber([&](std::span<const double> numbers) {
+        for (const double number : numbers) {
+            sum += number;
         }
     });
     const QString result = writeNumber(sum);

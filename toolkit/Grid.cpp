@@ -2153,14 +2153,13 @@ std::vector<CellRef> Grid::selectedCells() const
     return cells;
 }
 
-void Grid::forEachSelectedNumber(
-    const std::function<void(std::span<const std::optional<double>>)> &take) const
+void Grid::forEachSelectedNumber(const std::function<void(std::span<const double>)> &take) const
 {
     // The rows of each part of the selection a block at a time, in the order of selectedCells().
     const auto feed = [&](const std::vector<int> &rows, int left, int right) {
         const size_t width = size_t(right - left + 1);
         const size_t block = std::max<size_t>(1, (size_t(1) << 20) / width);
-        std::vector<std::optional<double>> numbers;
+        std::vector<double> numbers;
         for (size_t first = 0; first < rows.size(); first += block) {
             const std::span<const int> part
                 = std::span(rows).subspan(first, std::min(block, rows.size() - first));

@@ -289,11 +289,10 @@ public:
     // acts on the selection); Delete removes the whole selected rows.
     std::vector<int> selectedRows() const;
     std::vector<CellRef> selectedCells() const;
-    // number() of each cell of selectedCells(), in that order, handed to `take` on the caller's
-    // thread a block at a time: a whole selected table summed without a list of its cells,
-    // several threads reading the rows of a block.
-    void forEachSelectedNumber(
-        const std::function<void(std::span<const std::optional<double>>)> &take) const;
+    // number() of each cell of selectedCells(), in that order, 0 for a cell without one, handed
+    // to `take` on the caller's thread a block at a time: a whole selected table summed without
+    // a list of its cells, several threads reading the rows of a block.
+    void forEachSelectedNumber(const std::function<void(std::span<const double>)> &take) const;
     int selectedCellCount() const;
     bool isRowSelected(int row) const;
     bool isCellSelected(CellRef cell) const;

@@ -1055,7 +1055,7 @@ std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
 }
 
 void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
-                           std::span<std::optional<double>> out) const
+                           std::span<double> out) const
 {
     const int width = right - left + 1;
     if (rows.empty() || width <= 0) {
@@ -1077,27 +1077,14 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
                 return false;
             }
             const size_t first = size_t(i) * size_t(width);
-            const char *p = r.bytes();
-            const char *const end = p + r.size;
-            for (int column = 0; column <= right; ++column) {
-                const size_t at = first + size_t(right - column);
-                if (column >= r.cells) {
-                    if (column >= left) {
-                        out[at] = 0.0; // no value
-                    }
-                    continue;
+            gridtext::readPlainNumbersUtf8(r.line(), r.cells, left, right, separator, shape,
+                                           &out[first], &forCulture[first]);
+            // The numbers the row holds stand for their texts.
+            for (int column = left; column <= std::min(right, r.cells - 1); ++column) {
+                if (const double *number = r.numberAt(column)) {
+                    out[first + size_t(right - column)] = *number;
+                    forCulture[first + size_t(right - column)] = 0;
                 }
-                const char *tab = gridtext::nextTab(p, end);
-                if (column >= left) {
-                    if (const double *number = r.numberAt(column)) {
-                        out[at] = *number;
-                    } else {
-                        const QByteArrayView bytes(p, tab - p);
-                        out[at] = gridtext::readPlainNumberUtf8(bytes, separator);
-                        forCulture[at] = !out[at] && shape.mayBeNumber(bytes);
-                    }
-                }
-                p = tab + 1;
             }
             return true;
         },
@@ -1107,11 +1094,13 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
                 forCulture[first + size_t(right - column)] = 1;
             }
         });
-    for (size_t at = 0; at < out.size(); ++at) {
-        if (forCulture[at]) {
-            const int index = rows[at / size_t(width)];
-            out[at] = number({index, right - int(at % size_t(width))});
-        }
+    const auto flagged = [&](size_t from) {
+        return size_t(std::find(forCulture.begin() + qsizetype(from), forCulture.end(), 1)
+                      - forCulture.begin());
+    };
+    for (size_t at = flagged(0); at < out.size(); at = flagged(at + 1)) {
+        const int index = rows[at / size_t(width)];
+        out[at] = number({index, right - int(at % size_t(width))}).value_or(0.0);
     }
 }
 

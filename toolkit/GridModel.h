@@ -78,10 +78,9 @@ public:
     QString text(CellRef cell) const;
     std::optional<double> number(CellRef cell) const;
     std::vector<std::optional<double>> columnNumbers(int column) const;
-    // number() of the cells of the given rows, each row's columns from `right` down to `left`,
-    // into out, row after row; several threads share a long list of rows.
-    void rowNumbers(std::span<const int> rows, int left, int right,
-                    std::span<std::optional<double>> out) const;
+    // number() of the cells of the given rows, 0 where there is none, each row's columns from
+    // `right` down to `left`, into out, row after row; several threads share a long list of rows.
+    void rowNumbers(std::span<const int> rows, int left, int right, std::span<double> out) const;
     QString tag(CellRef cell) const;
     void setTag(CellRef cell, const QString &tag);
     const CellStyle &ownStyle(CellRef cell) const;

@@ -200,6 +200,49 @@ std::optional<double> fastValue(const auto *text, qsizetype size, char16_t separ
     return value;
 }
 
+// The same for [-]digits[<separator>digits] of at most eight bytes after the sign, `word` holding
+// those bytes (and whatever follows them), without a guess that depends on the digits: the bytes
+// are sorted and the digits joined eight at a time. `separator` is neither a digit nor a sign.
+bool shortFastValue(quint64 word, int size, bool negative, char separator, double &value)
+{
+    constexpr quint64 ones = 0x0101010101010101;
+    constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
+    const auto zeroBytes = [](quint64 x) {
+        return ~(((x & lows) + lows) | x | lows);
+    };
+    const quint64 bytes = size == 8 ? ~quint64(0) : (quint64(1) << (8 * size)) - 1;
+    const quint64 inside = bytes & (ones * 0x80);
+    // 0x80 in every byte that is a digit (0x30 to 0x39), or the separator.
+    const quint64 low = word & (ones * 0x0F);
+    const quint64 digits = zeroBytes((word & (ones * 0xF0)) ^ (ones * 0x30))
+        & ~(((low + ones * 6) & (ones * 0x10)) << 3);
+    const quint64 points = zeroBytes(word ^ (ones * quint8(separator))) & inside;
+    if (size == 0 || (inside & ~digits & ~points) != 0 || (points & (points - 1)) != 0) {
+        return false;
+    }
+    quint64 values = low & bytes;
+    int count = size;
+    int decimals = 0;
+    if (points != 0) {
+        const int point = std::countr_zero(points) / 8;
+        if (point == 0 || point == size - 1) {
+            return false; // no digit before it or after it
+        }
+        decimals = size - point - 1;
+        values = (values & ((quint64(1) << (8 * point)) - 1))
+            | ((values >> (8 * (point + 1))) << (8 * point));
+        --count;
+    }
+    // The first digit in the lowest byte; leading zeros make eight of them.
+    values <<= 8 * (8 - count);
+    values = ((values * (10 * 0x100 + 1)) >> 8) & 0x00FF00FF00FF00FF;
+    values = ((values * (100 * 0x10000 + 1)) >> 16) & 0x0000FFFF0000FFFF;
+    values = (values * (10000 * 0x100000000 + 1)) >> 32;
+    const double magnitude = double(values) / powersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 QString numberText(double value)
@@ -365,6 +408,72 @@ std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separato
         return std::nullopt;
     }
     return fastValue(reinterpret_cast<const unsigned char *>(text.data()), text.size(), separator);
+}
+
+void readPlainNumbersUtf8(QByteArrayView line, int cells, int left, int right, char16_t separator,
+                          const NumberShape &shape, double *out, char *forCulture)
+{
+    // Only an ASCII separator can stand in the byte shape.
+    const bool plain = separator < 0x80;
+    const int last = std::min(cells, right + 1); // the cells with a value read here, + 1
+    for (int column = std::max(left, last); column <= right; ++column) {
+        out[right - column] = 0.0;
+    }
+    const bool eightAtATime = plain && std::endian::native == std::endian::little
+        && (separator < u'0' || separator > u'9') && separator != u'-';
+    const char *const end = line.data() + line.size();
+    const auto read = [&](const char *start, const char *tab, int column) {
+        if (column < left) {
+            return;
+        }
+        const qsizetype size = tab - start;
+        const bool negative = size > 0 && *start == '-';
+        double value = 0;
+        bool read = false;
+        if (eightAtATime && size - negative <= 8 && end - (start + negative) >= 8) {
+            quint64 word;
+            std::memcpy(&word, start + negative, sizeof word);
+            read = shortFastValue(word, int(size - negative), negative, char(separator), value);
+        } else if (plain && (negative || unsigned(*start - '0') <= 9)) { // else surely none
+            const std::optional<double> number
+                = fastValue(reinterpret_cast<const unsigned char *>(start), size, separator);
+            read = number.has_value();
+            value = number.value_or(0.0);
+        }
+        out[right - column] = value;
+        forCulture[right - column] = !read && shape.mayBeNumber(QByteArrayView(start, size));
+    };
+    // The tabs eight bytes at a time, each word's found at once: a search from each cell's start
+    // would guess wrong at the end of nearly every cell.
+    const char *p = line.data();
+    const char *start = p;
+    int column = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101;
+        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
+        for (; column < last && end - p >= 8; p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            const quint64 x = word ^ (ones * '\t');
+            quint64 tabs = ~(((x & lows) + lows) | x | lows);
+            while (tabs && column < last) {
+                const char *const tab = p + std::countr_zero(tabs) / 8;
+                read(start, tab, column++);
+                start = tab + 1;
+                tabs &= tabs - 1;
+            }
+        }
+    }
+    for (; column < last && p < end; ++p) {
+        if (*p == '\t') {
+            read(start, p, column++);
+            start = p + 1;
+        }
+    }
+    for (; column < last; ++column) { // a line short of its tabs: the rest is its last cell
+        read(start, end, column);
+        start = end;
+    }
 }
 
 void appendFlattenedUtf8(QStringView text, QByteArray &out)

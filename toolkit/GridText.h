@@ -67,6 +67,14 @@ private:
     std::vector<char32_t> m_others; // sorted
 };
 
+// One pass over a narrow line (each cell's bytes followed by a tab) for the numbers of the cells
+// from `left` to `right`, written right to left: the cell of `column` at [right - column]. out
+// gets what readPlainNumberUtf8 reads, 0 where it reads nothing and for a cell at or past
+// `cells` (no value); forCulture gets whether a text it could not read is one
+// shape.mayBeNumber leaves to the culture. Needs nothing shared: several threads may run it.
+void readPlainNumbersUtf8(QByteArrayView line, int cells, int left, int right, char16_t separator,
+                          const NumberShape &shape, double *out, char *forCulture);
+
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);
 

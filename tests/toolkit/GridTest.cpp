@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -351,8 +352,13 @@ TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
 {
     const int columns = 7;
     const int rows = 30'000; // enough for several threads
-    const QByteArray texts[] = {"378,65", "12",  "-3",  "молоко", "",  "1 000,5", "1,5E3",
-                                "abc",    "1.5", " 7 ", "∞",      "0", "-0,25",   "шт"};
+    // Numbers of every length around eight bytes after the sign, and texts of nearly their shape.
+    const QByteArray texts[]
+        = {"378,65",   "12",        "-3",       "молоко",    "",          "1 000,5",   "1,5E3",
+           "abc",      "1.5",       " 7 ",      "∞",         "0",         "-0,25",     "шт",
+           "-",        ",5",        "5,",       "5,5,5",     "-,5",       "--1",       "+5",
+           "-0",       "007",       "12345678", "-12345678", "1234567,8", "-1234,567", "123456789",
+           "1234567,", "1,2345678", "99999,99", "-99999,99", "12,34,",    "2\u00A0000"};
     std::mt19937 random(20241219);
     std::vector<QByteArray> lines;
     for (int row = 0; row < rows; ++row) {
@@ -376,8 +382,10 @@ TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
         const int column = int(random() % columns);
         switch (i % 4) {
         case 0:
-        case 1:
             grid.setValue({row, column}, double(random() % 100000) / 100);
+            break;
+        case 1: // more digits than its text keeps: the number held, not its text, counts
+            grid.setValue({row, column}, double(random() % 100000) / 3);
             break;
         case 2:
             grid.setValue({row, column}, u"5\n6"_s);
@@ -387,14 +395,17 @@ TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
             grid.setValue({row, (column + 1) % columns}, u"2,5"_s);
         }
     }
+    // Bit for bit: -0 and 0 differ, and so would a rounding.
     const auto compare = [&](const char *what) {
-        std::vector<std::optional<double>> plain;
+        std::vector<quint64> plain;
         for (const CellRef &cell : grid.selectedCells()) {
-            plain.push_back(grid.number(cell));
+            plain.push_back(std::bit_cast<quint64>(grid.number(cell).value_or(0.0)));
         }
-        std::vector<std::optional<double>> shared;
-        grid.forEachSelectedNumber([&](std::span<const std::optional<double>> numbers) {
-            shared.insert(shared.end(), numbers.begin(), numbers.end());
+        std::vector<quint64> shared;
+        grid.forEachSelectedNumber([&](std::span<const double> numbers) {
+            for (const double number : numbers) {
+                shared.push_back(std::bit_cast<quint64>(number));
+            }
         });
         EXPECT_EQ(shared, plain) << what;
         EXPECT_FALSE(plain.empty()) << what;
@@ -411,6 +422,9 @@ TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
     grid.selectCell({3, 0}, true); // a range drawn upwards and to the left
     grid.selectCell({rows - 1, 2}, false);
     compare("rows, ranges and a cell");
+    Culture::setCurrent(u"en_US"_s); // a decimal point
+    compare("rows, ranges and a cell, en_US");
+    Culture::setCurrent(u"ru_RU"_s);
 }
 
 TEST(GridValues, cellsOutsideTheTableAreErrors)
