@@ -40,9 +40,9 @@ constexpr double kFar = 65536; // image coordinates are clamped here, far outsid
 constexpr std::size_t kMaxSavedStates = 256;
 constexpr qint64 kMaxBitmapPixels = 16'000'000;
 constexpr qint64 kMaxPatternPixels = 256 * 256;
-// Drawing stops after this many image pixels' worth of work per image pixel: far more than real
-// pictures need, and a bound on the time a small hostile file can take.
-constexpr qint64 kWorkPerPixel = 128;
+// Drawing stops after this many image pixels' worth of work per image pixel: eight times what the
+// busiest picture of the corpus needs, and a bound on the time a small hostile file can take.
+constexpr qint64 kWorkPerPixel = 32;
 
 // The little-endian fields of one record; a field outside the record reads as 0.
 class Record
@@ -901,6 +901,15 @@ void Player::blit(QRectF dest, const QByteArray &dib, double sx, double sy, doub
     if (!m_image) {
         m_bounds |= to.boundingRect();
         m_drew = true;
+        return;
+    }
+    // Decoding is paid for before it is done, at a quarter of a pixel of work each: a few bytes
+    // of run-length data can make millions of pixels.
+    const Record header(dib, 0, dib.size());
+    const bool core = header.u32(0) == 12;
+    const qint64 claimed = core ? qint64(header.u16(4)) * header.u16(6)
+                                : std::abs(qint64(header.i32(4))) * std::abs(qint64(header.i32(8)));
+    if (!spend(claimed / 4)) {
         return;
     }
     QImage source = bitmap(dib);
