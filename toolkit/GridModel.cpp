@@ -26,14 +26,6 @@ void copyBytes(char *to, const char *from, qsizetype count)
     }
 }
 
-// A number kept in a narrow row: its text is the cell's piece of the line, its exact value is
-// kept here, so that a calculation writing thousands of results leaves the rows narrow.
-struct NarrowNumber
-{
-    int column = -1; // -1: none
-    double value = 0;
-};
-
 } // namespace
 
 struct GridModel::CellExtra
@@ -52,13 +44,10 @@ struct GridModel::RowDetail
     std::vector<CellExtra> extras; // by column; cells beyond have none
 };
 
-// A row's rarer parts, allocated when it first has one: the numbers kept beside its line (a
-// budget row holds one, its sum: kept here, writing it again allocates nothing; more go to the
-// detail) and the detail. The line's address moves here with them.
+// A row's rare parts, allocated when it first has one; the line's address moves here with them.
 struct GridModel::RowMore
 {
     char *bytes = nullptr;
-    NarrowNumber number;
     std::unique_ptr<RowDetail> detail;
 };
 
@@ -66,7 +55,9 @@ struct GridModel::RowMore
 // tab or line break inside; cells beyond the pieces have no value; a cell listed among the
 // numbers holds that number, its text in the line. A wide row keeps its values in detail.
 // Sixteen bytes: a table of a million rows keeps a million of them, so what most rows never
-// have (numbers, a detail) lies behind the line's pointer, and the selection beside the rows.
+// have (a detail) lies behind the line's pointer, and the selection serials and the first
+// number of each row (`first` below: a budget row holds one, its sum) in arrays beside the rows,
+// made when a row first needs one.
 struct GridModel::Row
 {
     Row() = default;
@@ -122,13 +113,10 @@ public:
     }
 
     // Narrow: the number the cell holds; null for a text or no value.
-    const double *numberAt(int column) const
+    const double *numberAt(int column, const NarrowNumber *first) const
     {
-        if (!hasMore) {
-            return nullptr;
-        }
-        if (more()->number.column == column) {
-            return &more()->number.value;
+        if (first && first->column == column) {
+            return &first->value;
         }
         if (const RowDetail *d = detail()) {
             for (const NarrowNumber &further : d->numbers) {
@@ -139,11 +127,10 @@ public:
         }
         return nullptr;
     }
-    void setNumber(int column, double value)
+    void setNumber(int column, double value, NarrowNumber &first)
     {
-        NarrowNumber &number = moreToSet().number;
-        if (number.column == column || number.column < 0) {
-            number = {column, value};
+        if (first.column == column || first.column < 0) {
+            first = {column, value};
             return;
         }
         RowDetail &d = detailToSet();
@@ -155,29 +142,22 @@ public:
         }
         d.numbers.push_back({column, value});
     }
-    void clearNumber(int column)
+    void clearNumber(int column, NarrowNumber *first)
     {
-        if (!hasMore) {
-            return;
-        }
-        if (more()->number.column == column) {
-            more()->number = {};
+        if (first && first->column == column) {
+            *first = {};
         } else if (RowDetail *d = detail()) {
             erase_if(d->numbers,
                      [&](const NarrowNumber &further) { return further.column == column; });
         }
     }
     // The numbers moved into the wide form's values: none is kept beside the line any more.
-    void takeNumbersInto(std::vector<CellValue> &values)
+    void takeNumbersInto(std::vector<CellValue> &values, NarrowNumber *first)
     {
-        if (!hasMore) {
-            return;
+        if (first && first->column >= 0) {
+            values[size_t(first->column)] = first->value;
+            *first = {};
         }
-        NarrowNumber &number = more()->number;
-        if (number.column >= 0) {
-            values[size_t(number.column)] = number.value;
-        }
-        number = {};
         if (RowDetail *d = detail()) {
             for (const NarrowNumber &further : d->numbers) {
                 values[size_t(further.column)] = further.value;
@@ -185,20 +165,19 @@ public:
             d->numbers.clear();
         }
     }
-    // Narrow: the numbers after the columns from `first` on lost `removed` of them.
-    void dropNumberColumns(int first, int removed)
+    // Narrow: the numbers after the columns from `from` on lost `removed` of them.
+    void dropNumberColumns(int from, int removed, NarrowNumber *first)
     {
-        if (!hasMore) {
-            return;
-        }
         const auto shift = [&](NarrowNumber &kept) {
-            if (kept.column >= first + removed) {
+            if (kept.column >= from + removed) {
                 kept.column -= removed;
-            } else if (kept.column >= first) {
+            } else if (kept.column >= from) {
                 kept = {};
             }
         };
-        shift(more()->number);
+        if (first) {
+            shift(*first);
+        }
         if (RowDetail *d = detail()) {
             for (NarrowNumber &further : d->numbers) {
                 shift(further);
@@ -292,6 +271,27 @@ void GridModel::rowsStored(size_t at, size_t count)
     if (!m_serials.empty()) {
         m_serials.insert(m_serials.begin() + qsizetype(at), count, 0);
     }
+    if (!m_numbers.empty()) {
+        m_numbers.insert(m_numbers.begin() + qsizetype(at), count, NarrowNumber());
+    }
+}
+
+GridModel::NarrowNumber *GridModel::firstNumber(int index)
+{
+    return m_numbers.empty() ? nullptr : &m_numbers[stored(index)];
+}
+
+const GridModel::NarrowNumber *GridModel::firstNumber(int index) const
+{
+    return m_numbers.empty() ? nullptr : &m_numbers[stored(index)];
+}
+
+GridModel::NarrowNumber &GridModel::firstNumberToSet(int index)
+{
+    if (m_numbers.empty()) {
+        m_numbers.assign(m_rows.size(), NarrowNumber());
+    }
+    return m_numbers[stored(index)];
 }
 
 void GridModel::checkRow(int row) const
@@ -510,7 +510,7 @@ void GridModel::setColumnCount(int count)
             values.resize(std::min(values.size(), size_t(count)));
         } else if (current.cells > count) {
             cutLine(current, pieceOf(current.line(), count).start, current.size);
-            current.dropNumberColumns(count, current.cells - count);
+            current.dropNumberColumns(count, current.cells - count, firstNumber(r));
             current.cells = quint16(count);
         }
         if (RowDetail *detail = current.detail(); detail && detail->extras.size() > size_t(count)) {
@@ -538,7 +538,7 @@ void GridModel::removeColumn(int column)
         } else if (current.cells > column) {
             const Piece piece = pieceOf(current.line(), column);
             cutLine(current, piece.start, piece.end + 1);
-            current.dropNumberColumns(column, 1);
+            current.dropNumberColumns(column, 1, firstNumber(r));
             --current.cells;
         }
         if (RowDetail *detail = current.detail();
@@ -576,8 +576,9 @@ GridModel::Row GridModel::makeTextRow(const std::vector<QString> &texts)
     return result;
 }
 
-void GridModel::makeWide(Row &r)
+void GridModel::makeWide(int index)
 {
+    Row &r = row(index);
     if (r.isWide()) {
         return;
     }
@@ -592,7 +593,7 @@ void GridModel::makeWide(Row &r)
         values.emplace_back(gridtext::decodeUtf8(QByteArrayView(p, tab - p)));
         p = tab + 1;
     }
-    r.takeNumbersInto(values);
+    r.takeNumbersInto(values, firstNumber(index));
     setLine(r, {});
     r.cells = 0;
     forgetCursor();
@@ -900,6 +901,9 @@ void GridModel::removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs)
     if (!m_serials.empty()) {
         compact(m_serials);
     }
+    if (!m_numbers.empty()) {
+        compact(m_numbers);
+    }
     m_pendingRuns.clear();
     m_pendingCount = 0;
     forgetCursor();
@@ -931,6 +935,9 @@ void GridModel::setRowCount(int count)
         }
         setLine(fresh, {});
         fresh = Row();
+        if (NarrowNumber *number = firstNumber(0)) {
+            *number = {};
+        }
         forgetCursor();
         if (columnCount() > 0) {
             emit dataChanged(index(0, 0), index(0, columnCount() - 1));
@@ -950,7 +957,7 @@ CellValue GridModel::value(CellRef cell) const
     if (cell.column >= r.cells) {
         return {};
     }
-    if (const double *number = r.numberAt(cell.column)) {
+    if (const double *number = r.numberAt(cell.column, firstNumber(cell.row))) {
         return *number;
     }
     return narrowText(cell);
@@ -1020,7 +1027,7 @@ std::optional<double> GridModel::number(CellRef cell) const
 {
     checkCell(cell);
     return numberIn(
-        row(cell.row), cell.column, [&] { return locate(cell.row, cell.column); },
+        cell.row, cell.column, [&] { return locate(cell.row, cell.column); },
         gridtext::readNumberUtf8);
 }
 
@@ -1043,13 +1050,13 @@ std::vector<std::optional<double>> GridModel::columnNumbers(int column) const
                 return false;
             }
             numbers[size_t(index)] = numberIn(
-                r, column, [&] { return pieceOf(r.line(), column); }, readPlain);
+                index, column, [&] { return pieceOf(r.line(), column); }, readPlain);
             return numbers[size_t(index)].has_value();
         },
         [&](int index) {
             const Row &r = row(index);
             numbers[size_t(index)] = numberIn(
-                r, column, [&] { return pieceOf(r.line(), column); }, gridtext::readNumberUtf8);
+                index, column, [&] { return pieceOf(r.line(), column); }, gridtext::readNumberUtf8);
         });
     return numbers;
 }
@@ -1073,6 +1080,7 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
         int(rows.size()),
         [&](int i) {
             const Row &r = row(rows[size_t(i)]);
+            const NarrowNumber *firstOfRow = firstNumber(rows[size_t(i)]);
             if (r.isWide()) {
                 return false;
             }
@@ -1081,7 +1089,7 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
                                            &out[first], &forCulture[first]);
             // The numbers the row holds stand for their texts.
             for (int column = left; column <= std::min(right, r.cells - 1); ++column) {
-                if (const double *number = r.numberAt(column)) {
+                if (const double *number = r.numberAt(column, firstOfRow)) {
                     out[first + size_t(right - column)] = *number;
                     forCulture[first + size_t(right - column)] = 0;
                 }
@@ -1104,14 +1112,15 @@ void GridModel::rowNumbers(std::span<const int> rows, int left, int right,
     }
 }
 
-std::optional<double> GridModel::numberIn(const Row &r, int column, const auto &where,
+std::optional<double> GridModel::numberIn(int index, int column, const auto &where,
                                           const auto &read) const
 {
+    const Row &r = row(index);
     if (!r.isWide()) {
         if (column >= r.cells) {
             return 0.0;
         }
-        if (const double *number = r.numberAt(column)) {
+        if (const double *number = r.numberAt(column, firstNumber(index))) {
             return *number;
         }
         const Piece piece = where();
@@ -1220,8 +1229,8 @@ bool GridModel::store(CellRef cell, const CellValue &value, QByteArrayView numbe
     if (const Write write = storeNarrow(cell, value, numberText); write != Write::NotNarrow) {
         return write == Write::Changed;
     }
+    makeWide(cell.row);
     Row &r = row(cell.row);
-    makeWide(r);
     auto &values = r.detail()->values;
     if (values.size() <= size_t(cell.column)) {
         if (std::holds_alternative<std::monostate>(value)) {
@@ -1263,9 +1272,9 @@ GridModel::Write GridModel::storeNarrow(CellRef cell, const CellValue &value,
         replacePiece(r, piece, bytes); // the cursor's start stays
     }
     if (number) {
-        r.setNumber(cell.column, *number);
+        r.setNumber(cell.column, *number, firstNumberToSet(cell.row));
     } else {
-        r.clearNumber(cell.column);
+        r.clearNumber(cell.column, firstNumber(cell.row));
     }
     return changed ? Write::Changed : Write::Unchanged;
 }

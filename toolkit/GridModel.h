@@ -123,6 +123,13 @@ signals:
     void columnsChanged();
 
 private:
+    // A number kept in a narrow row: its text is the cell's piece of the line, its exact value
+    // is kept here, so that a calculation writing thousands of results leaves the rows narrow.
+    struct NarrowNumber
+    {
+        int column = -1; // -1: none
+        double value = 0;
+    };
     struct Row;
     struct RowMore;
     struct RowDetail;
@@ -133,17 +140,21 @@ private:
     const Row &row(int index) const;
     size_t stored(int index) const; // where row `index` is in m_rows (and m_serials)
     quint32 &serialToSet(int index);
-    // Rows were put into m_rows at `at`: unselected.
+    // Rows were put into m_rows at `at`: unselected, without numbers.
     void rowsStored(size_t at, size_t count);
+    // The first number of row `index`; null while no row has one.
+    NarrowNumber *firstNumber(int index);
+    const NarrowNumber *firstNumber(int index) const;
+    NarrowNumber &firstNumberToSet(int index);
     Row makeTextRow(const std::vector<QString> &texts);
     // Puts the rows in front of the row for new entries, in one insertion.
     void insertBeforeNewRow(std::vector<Row> made);
-    void makeWide(Row &row);
+    void makeWide(int index);
     // Appends columns up to `needed`, each with `settings`.
     void prepareColumns(int needed, const GridColumn &settings = {});
     CellValue valueOf(const Row &row, int column) const;
     // `where` gives the Piece of a text cell in a narrow row, `read` reads its bytes.
-    std::optional<double> numberIn(const Row &row, int column, const auto &where,
+    std::optional<double> numberIn(int index, int column, const auto &where,
                                    const auto &read) const;
     QString narrowText(CellRef cell) const;         // a present cell of a narrow row
     QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
@@ -184,6 +195,8 @@ private:
     // The whole-row selection serial of each stored row, beside the rows rather than in them:
     // empty while no row is selected.
     std::vector<quint32> m_serials;
+    // Each stored row's first number, beside the rows: empty while no row has one.
+    std::vector<NarrowNumber> m_numbers;
     // During a removal of several runs: runs already announced as removed but still stored,
     // ascending (see removeRunsBottomUp).
     std::vector<std::pair<int, int>> m_pendingRuns;
