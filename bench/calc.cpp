@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-// links: calc
+// links: calc testdoubles
 // The calculation window's own commands on a table of 100 000 rows × 18 columns, in the real
 // window shown offscreen: the sum of 100 000 selected cells, merging a 100 × 18 block, and one
 // repaint of a grid whose visible cells are all merged. Targets: under 100 ms each, including
@@ -10,12 +10,14 @@
 // under 300 ms), beside the plain way of the same sum (each selected cell listed and read).
 
 #include "calc/MyForm3.h"
+#include "testing/FixedClock.h"
+#include "testing/MemoryClipboard.h"
+#include "testing/ScriptedDialogs.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Culture.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
-#include "toolkit/ScriptedDialogs.h"
 #include "toolkit/Services.h"
 
 #include <QAction>

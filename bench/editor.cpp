@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-// links: editor
+// links: editor testdoubles
 // The editor's interactive targets on a document of about a million characters (10 000
 // paragraphs, 400 printed pages). Targets, under 200 ms each:
 // - find a term that occurs 10 000 times, in a shown text area, up to the repaint that shows
@@ -28,10 +28,13 @@
 #include "editor/PageRoutine.h"
 #include "editor/RichTextArea.h"
 #include "editor/TextCommands.h"
+#include "testing/FixedClock.h"
+#include "testing/MemoryClipboard.h"
+#include "testing/RecordingPrinting.h"
+#include "testing/ScriptedDialogs.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Printing.h"
-#include "toolkit/ScriptedDialogs.h"
 #include "toolkit/Services.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-// links: app_lib
+// links: app_lib testdoubles
 // Opening a tool from the main menu and returning, 20 times: time per window shown and memory
 // added per return (the hidden windows pile up by design; the background picture must not).
 
 #include "app/MyForm.h"
 #include "app/Startup.h"
+#include "testing/MemoryClipboard.h"
+#include "testing/RecordingPrinting.h"
+#include "testing/ScriptedDialogs.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Form.h"
 #include "toolkit/Printing.h"
-#include "toolkit/ScriptedDialogs.h"
 #include "toolkit/Services.h"
 
 #include <QAction>

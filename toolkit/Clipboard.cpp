@@ -42,28 +42,4 @@ void QtClipboard::clear()
     QGuiApplication::clipboard()->clear();
 }
 
-void MemoryClipboard::setText(const QString &text)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setText(text);
-    m_data = std::move(data);
-}
-
-void MemoryClipboard::setMimeData(QMimeData *data)
-{
-    if (data != m_data.get()) { // placing the data it holds again must not delete it
-        m_data.reset(data);
-    }
-}
-
-const QMimeData *MemoryClipboard::mimeData() const
-{
-    return m_data.get();
-}
-
-void MemoryClipboard::clear()
-{
-    m_data.reset();
-}
-
 } // namespace toolkit

@@ -4,7 +4,8 @@
 #pragma once
 
 // The system clipboard as the windows use it: place data, read it back for pastes, empty it.
-// QtClipboard goes to QGuiApplication::clipboard(); MemoryClipboard keeps test suites apart.
+// QtClipboard goes to QGuiApplication::clipboard(); MemoryClipboard (testing/) keeps test suites
+// apart.
 
 #include <QMimeData>
 #include <QString>
@@ -35,18 +36,6 @@ public:
     void setMimeData(QMimeData *data) override;
     const QMimeData *mimeData() const override;
     void clear() override;
-};
-
-class MemoryClipboard final : public Clipboard
-{
-public:
-    void setText(const QString &text) override;
-    void setMimeData(QMimeData *data) override;
-    const QMimeData *mimeData() const override;
-    void clear() override;
-
-private:
-    std::unique_ptr<QMimeData> m_data;
 };
 
 } // namespace toolkit

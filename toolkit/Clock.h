@@ -3,7 +3,7 @@
 
 #pragma once
 
-// Today's date for date pickers and date stamps; tests fix the day.
+// Today's date for date pickers and date stamps; tests fix the day (testing/FixedClock.h).
 
 #include <QDate>
 
@@ -20,18 +20,6 @@ class SystemClock final : public Clock
 {
 public:
     QDate today() const override { return QDate::currentDate(); }
-};
-
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(QDate day)
-        : m_day(day)
-    { }
-    QDate today() const override { return m_day; }
-
-private:
-    QDate m_day;
 };
 
 } // namespace toolkit

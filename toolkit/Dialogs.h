@@ -5,8 +5,8 @@
 
 // Every modal interaction of the program goes through Dialogs: message boxes, the open, save,
 // font and colour dialogs. QtDialogs shows the real Qt dialogs, owned by the active window so that
-// they stay above always-on-top windows; ScriptedDialogs (ScriptedDialogs.h) answers from a queue
-// in tests and keeps a transcript of what was shown.
+// they stay above always-on-top windows; ScriptedDialogs (testing/ScriptedDialogs.h) answers
+// from a queue in tests and keeps a transcript of what was shown.
 
 #include <QColor>
 #include <QFont>

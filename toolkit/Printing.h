@@ -5,8 +5,8 @@
 
 // Printing as the windows see it: a document whose page routine is called once per page while it
 // asks for more pages, drawn on a PageSurface in hundredths of an inch with the origin at the
-// margins. QtPrinting paints on a QPrinter (paper, PDF, preview); RecordingPrinting (below) keeps
-// every call for tests.
+// margins. QtPrinting paints on a QPrinter (paper, PDF, preview); RecordingPrinting (testing/)
+// keeps every call for tests.
 
 #include <QColor>
 #include <QFont>
@@ -36,9 +36,9 @@ public:
     virtual void drawTextIn(const QString &text, const QFont &font, const QColor &color,
                             const QRectF &rect)
         = 0;
-    virtual qreal lineHeight(const QFont &font) const = 0;
-    // The width of the text drawn in the font, in hundredths of an inch: as measured on a
-    // 100-dpi device, unless the surface draws at another resolution.
+    // The line height and the width of a text in the font, in hundredths of an inch: as measured
+    // on a 100-dpi device, unless the surface draws at another resolution.
+    virtual qreal lineHeight(const QFont &font) const;
     virtual qreal textWidth(const QString &text, const QFont &font) const;
 };
 
@@ -116,49 +116,8 @@ std::vector<QImage> printToImages(const PrintDocument &document, int dotsPerInch
 // A page routine that never reports its last page is stopped after this many pages.
 constexpr int maxPrintedPages = 100000;
 
-// One recorded drawing call.
-struct PageOp
-{
-    enum Kind { Fill, Text, TextIn } kind;
-    QRectF rect; // Fill and TextIn: the rectangle; Text: the point in topLeft()
-    QString text;
-    QFont font;
-    QColor color;
-};
-
-struct RecordedPage
-{
-    std::vector<PageOp> ops;
-};
-
-// The test surface: A4 with 1-inch margins like the real document (827 × 1169 hundredths of an
-// inch, so a margin area of 627 × 969, or 969 × 627 in landscape), every call recorded per page.
-class RecordingPrinting final : public Printing
-{
-public:
-    PrintResult print(const PrintDocument &document, const PrintDialogOptions &options) override;
-    PrintResult printDirect(const PrintDocument &document) override;
-    PrintResult preview(const PrintDocument &document) override;
-    bool hasPrinter() const override { return printerInstalled; }
-
-    // What the print dialog answers: Printed (OK), Cancelled, or Failed (the print failed).
-    // printDirect fails when it is Failed and prints otherwise; with no printer installed it
-    // shows the print dialog.
-    PrintResult nextAnswer = PrintResult::Printed;
-    bool printerInstalled = true;
-    // What the preview answers: Printed when the user prints from it (a second run).
-    PrintResult previewAnswer = PrintResult::Cancelled;
-    std::vector<RecordedPage> pages; // of the last run
-    int printDialogs = 0;
-    int previews = 0;
-    PreviewDialog lastPreview; // the last preview's set-up
-    int runs = 0;
-    PrintDialogOptions lastOptions; // of the last print dialog
-    QString lastDocumentName;       // of the last run
-    bool lastLandscape = false;
-
-    // Runs a document on a fresh recording surface without any dialog (also used by preview).
-    void render(const PrintDocument &document);
-};
+// The margin area of A4 with 1-inch margins, in hundredths of an inch, as a document's pages
+// are laid out on paper.
+QRectF a4MarginArea(bool landscape);
 
 } // namespace toolkit

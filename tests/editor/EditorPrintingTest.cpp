@@ -5,6 +5,7 @@
 // with the program-wide print position; the empty-document message; a printer that cannot
 // start; a machine without a printer; and a document that printing leaves alone.
 
+#include "testing/RecordingPrinting.h"
 #include "tests/editor/EditorFixture.h"
 
 #include "tests/support/NoPrinter.h"

@@ -7,10 +7,10 @@
 // printing and a fixed day (19.12.2024). makeMainMenu is left to the test, or counts the main
 // menu windows a tool window asked for.
 
-#include "toolkit/Clipboard.h"
-#include "toolkit/Clock.h"
-#include "toolkit/Printing.h"
-#include "toolkit/ScriptedDialogs.h"
+#include "testing/FixedClock.h"
+#include "testing/MemoryClipboard.h"
+#include "testing/RecordingPrinting.h"
+#include "testing/ScriptedDialogs.h"
 #include "toolkit/Services.h"
 
 #include <QStringList>

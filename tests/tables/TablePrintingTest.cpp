@@ -5,6 +5,7 @@
 // the cells' rectangles, colours and texts.
 
 #include "tables/TablePrinting.h"
+#include "testing/RecordingPrinting.h"
 
 #include "toolkit/Grid.h"
 #include "toolkit/Printing.h"

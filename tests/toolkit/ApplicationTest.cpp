@@ -4,9 +4,9 @@
 // The exit request and the closing protocol of Form, on plain test windows.
 
 #include "toolkit/Application.h"
+#include "testing/ScriptedDialogs.h"
 #include "toolkit/Form.h"
 #include "toolkit/Guard.h"
-#include "toolkit/ScriptedDialogs.h"
 
 #include <QAction>
 

@@ -5,6 +5,7 @@
 // made with the mouse as the user makes them, the current cell, and the clipboard rendering
 // with the grid's own Ctrl+C.
 
+#include "testing/MemoryClipboard.h"
 #include "tests/support/Keys.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Grid.h"

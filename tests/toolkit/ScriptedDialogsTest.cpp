@@ -4,7 +4,7 @@
 // The scripted dialogs answer in the order scripted, keep a transcript of everything shown, and
 // report every dialog the script did not expect, so window tests fail instead of guessing.
 
-#include "toolkit/ScriptedDialogs.h"
+#include "testing/ScriptedDialogs.h"
 
 #include "tests/support/TestServices.h"
 
