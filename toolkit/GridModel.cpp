@@ -318,18 +318,20 @@ GridModel::Piece GridModel::pieceOf(QByteArrayView line, int column)
 
 GridModel::Piece GridModel::locate(int index, int column) const
 {
-    const QByteArrayView line = row(index).line();
-    // Cells of a row are mostly read left to right: go on from the last one located.
-    if (m_cursor.row == index && m_cursor.column <= column) {
-        const char *begin = line.data();
+    const Row &r = row(index);
+    const QByteArrayView line = r.line();
+    const char *begin = line.data();
+    // Cells of a row are mostly read left to right: go on from the last one located, unless
+    // the line is long enough to hold a huge cell in between.
+    if (m_cursor.row == index && m_cursor.column <= column && line.size() <= 1 << 16) {
         const gridtext::CellBytes cell = gridtext::cellAt(
             begin + m_cursor.start, begin + line.size(), column - m_cursor.column);
         m_cursor = {index, column, int(cell.start - begin)};
         return {m_cursor.start, int(cell.end - begin)};
     }
-    const Piece piece = pieceOf(line, column);
-    m_cursor = {index, column, piece.start};
-    return piece;
+    const gridtext::CellBytes cell = gridtext::cellAt(begin, begin + line.size(), column, r.cells);
+    m_cursor = {index, column, int(cell.start - begin)};
+    return {m_cursor.start, int(cell.end - begin)};
 }
 
 void GridModel::setLine(Row &r, QByteArrayView line)
@@ -988,8 +990,10 @@ std::optional<QByteArrayView> GridModel::narrowCell(CellRef cell) const
     if (cell.column >= r.cells) {
         return QByteArrayView();
     }
-    const Piece piece = pieceOf(r.line(), cell.column);
-    return QByteArrayView(r.bytes() + piece.start, piece.end - piece.start);
+    // From both ends: a huge cell elsewhere in the row is not passed.
+    const char *begin = r.bytes();
+    const gridtext::CellBytes piece = gridtext::cellAt(begin, begin + r.size, cell.column, r.cells);
+    return QByteArrayView(piece.start, piece.end);
 }
 
 bool GridModel::hasValue(CellRef cell) const

@@ -759,6 +759,50 @@ CellBytes cellAt(const char *line, const char *end, int column)
     return {start, end};
 }
 
+CellBytes cellAt(const char *line, const char *end, int column, int cells)
+{
+    // From the front, the cell starts after tab `column` and ends at tab column + 1; from the
+    // back those are tabs cells - column + 1 and cells - column. Sixteen bytes a side in turn.
+    const char *start = column == 0 ? line : nullptr;
+    const char *stop = nullptr;
+    const char *front = line;
+    const char *back = end;
+    int passed = 0;     // tabs from the front
+    int passedBack = 0; // tabs from the back
+    while ((!start || !stop) && front < back) {
+        const char *const frontEnd = std::min(front + 16, back);
+        for (unsigned tabs = tabsAt(front, frontEnd); tabs != 0; tabs &= tabs - 1) {
+            const char *const tab = front + std::countr_zero(tabs);
+            ++passed;
+            if (passed == column) {
+                start = tab + 1;
+            } else if (passed == column + 1) {
+                stop = tab;
+            }
+        }
+        front = frontEnd;
+        if ((start && stop) || front >= back) {
+            break;
+        }
+        const char *const backStart = std::max(back - 16, front);
+        for (unsigned tabs = tabsAt(backStart, back); tabs != 0;
+             tabs &= ~(1u << (std::bit_width(tabs) - 1))) {
+            const char *const tab = backStart + std::bit_width(tabs) - 1;
+            ++passedBack;
+            if (passedBack == cells - column) {
+                stop = tab;
+            } else if (passedBack == cells - column + 1) {
+                start = tab + 1;
+            }
+        }
+        back = backStart;
+    }
+    if (!start || !stop) {
+        return cellAt(line, end, column); // a line short of its tabs
+    }
+    return {start, stop};
+}
+
 bool hasTabOrLineBreak(QStringView text)
 {
     for (const QChar c : text) {

@@ -148,6 +148,10 @@ struct CellBytes
     const char *end;
 };
 CellBytes cellAt(const char *line, const char *end, int column);
+// The same in a line of `cells` cells, looked for from both ends at once: it costs the bytes of
+// the cells on one side of it, so a huge cell elsewhere in the line is not passed, nor the
+// cell's own bytes when the cells on either side of it are short.
+CellBytes cellAt(const char *line, const char *end, int column, int cells);
 
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -580,10 +583,47 @@ TEST(GridStorage, cellsAreFoundWhereASplitPutsThem)
                 const gridtext::CellBytes found = gridtext::cellAt(begin, end, column);
                 ASSERT_EQ(found.start - begin, start) << line.data() << " column " << column;
                 ASSERT_EQ(found.end - found.start, cells[column].size()) << line.data() << column;
+                // The same looked for from both ends.
+                const gridtext::CellBytes both
+                    = gridtext::cellAt(begin, end, column, int(cells.size()));
+                ASSERT_EQ(both.start, found.start) << line.data() << " column " << column;
+                ASSERT_EQ(both.end, found.end) << line.data() << " column " << column;
                 start += cells[column].size() + 1;
             }
         }
     }
+}
+
+// Looked for from both ends, a cell is found without reading the bytes of a huge cell elsewhere
+// in the line, nor the middle of its own when its neighbours are short: here those bytes lie in
+// a page that may not be read at all.
+TEST(GridStorage, cellsAreFoundWithoutPassingAHugeCell)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char *pages = static_cast<char *>(
+        mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    std::memset(pages, 'x', 3 * page); // the huge cell, all but its first and last few bytes
+    const QByteArray head = "19.12.2024\tхлеб\t";
+    const QByteArray tail = "\t2\t\t1,5\t";
+    std::memcpy(pages, head.data(), size_t(head.size()));
+    std::memcpy(pages + 3 * page - size_t(tail.size()), tail.data(), size_t(tail.size()));
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    const char *const end = pages + 3 * page;
+    const int cells = 6;
+    const std::vector<std::pair<qsizetype, qsizetype>> expected
+        = {{0, 10},
+           {11, head.size() - 1},
+           {head.size(), qsizetype(3 * page) - tail.size()},
+           {qsizetype(3 * page) - tail.size() + 1, qsizetype(3 * page) - tail.size() + 2},
+           {qsizetype(3 * page) - 5, qsizetype(3 * page) - 5},
+           {qsizetype(3 * page) - 4, qsizetype(3 * page) - 1}};
+    for (int column = 0; column < cells; ++column) {
+        const gridtext::CellBytes found = gridtext::cellAt(pages, end, column, cells);
+        EXPECT_EQ(found.start - pages, expected[size_t(column)].first) << column;
+        EXPECT_EQ(found.end - pages, expected[size_t(column)].second) << column;
+    }
+    munmap(pages, 3 * page);
 }
 
 TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
