@@ -307,6 +307,24 @@ void BM_KeyInAnotherCell(benchmark::State &state)
     });
 }
 
+// Argument: the megabytes of the one long cell of a row appended (0: a short text), with the
+// repaint that shows it: the row's height must not cost a layout of the whole text.
+void BM_AppendRowWithAHugeCell(benchmark::State &state)
+{
+    const qsizetype huge = state.range(0) * 1000 * 1000;
+    const QString text = huge ? QString(huge, u'x') : u"хлеб"_s;
+    for (auto _ : state) {
+        auto grid = shownGrid();
+        grid->appendRow({CellValue(u"20.12.2024"_s), CellValue(u"молоко"_s)});
+        repaint(*grid);
+        const auto start = std::chrono::steady_clock::now();
+        grid->appendRow({CellValue(u"19.12.2024"_s), CellValue(text), CellValue(u"шт"_s)});
+        repaint(*grid);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FillAndRepaint)
@@ -328,6 +346,12 @@ BENCHMARK(BM_KeyInAnotherCell)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK(BM_AppendRowWithAHugeCell)
+    ->Arg(0)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char **argv)
 {

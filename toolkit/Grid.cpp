@@ -328,6 +328,9 @@ struct Grid::Private
         int limit = 0;     // oneLineLimit(available)
         // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
         std::array<int, 2> shortBytes{};
+        // The characters of a text that are measured: no more show in a cell as tall as the
+        // viewport (see shownLimit), so a longer text is not laid out whole for its height.
+        std::array<qsizetype, 2> measured{};
         // The heights of the texts laid out during one pass: tables repeat their texts. The
         // stored bytes of narrow rows are keys as they are (they stay put during the pass).
         mutable std::array<QHash<QString, int>, 2> laidOut;
@@ -1306,7 +1309,8 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
             }
             int sum = 0;
             bool unknown = false;
-            while (*p != '\t') {
+            for (qsizetype characters = 0; p < tab && characters < c.measured[parity];
+                 ++characters) {
                 unsigned ch = *p;
                 if (ch < 0x80) {
                     sum += widths.advance[ch];
@@ -1320,14 +1324,14 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
                     ++p;
                 }
             }
-            if (p == start) {
+            const std::string_view utf8(reinterpret_cast<const char *>(start), size_t(p - start));
+            p = tab;
+            if (utf8.empty()) {
                 continue;
             }
             if (!c.style[parity].wrap || (!unknown && sum <= c.limit)) {
                 height = std::max(height, widths.lineHeight + 2 * paddingY);
             } else {
-                const std::string_view utf8(reinterpret_cast<const char *>(start),
-                                            size_t(p - start));
                 height = std::max(height, c.plainHeight(parity, utf8, *this));
             }
         }
@@ -1337,9 +1341,12 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
     const bool plain = !model->rowHasOwnStyles(row);
     const size_t parity = size_t(row % 2);
     for (size_t column = 0; column < columns.size(); ++column) {
-        const QString text = model->text({row, int(column)});
+        QString text = model->text({row, int(column)});
         if (text.isEmpty()) {
             continue;
+        }
+        if (text.size() > columns[column].measured[parity]) {
+            text = text.first(columns[column].measured[parity]);
         }
         if (plain) {
             height = std::max(height, columns[column].plainHeight(parity, text, *this));
@@ -1453,9 +1460,15 @@ std::vector<Grid::Private::HeightColumn> Grid::Private::plainColumns() const
         column.available
             = columnHeader->sectionSize(c) - 2 * paddingX - 1 - model->column(c).dividerWidth;
         column.limit = oneLineLimit(column.available);
+        const int viewportHeight = view->viewport()->height();
         for (size_t parity = 0; parity < 2; ++parity) {
             const int perByte = column.widths[parity]->widestPerByte;
             column.shortBytes[parity] = perByte > 0 ? column.limit / perByte : 0;
+            EffectiveStyle wrapped = column.style[parity];
+            wrapped.wrap = true;
+            column.measured[parity]
+                = shownLimit(wrapped, QRect(0, 0, column.available, viewportHeight), viewportHeight,
+                             column.widths[parity]->lineHeight);
         }
     }
     return columns;

@@ -364,6 +364,31 @@ TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
     EXPECT_EQ(grid.rowHeight(0), 24);
 }
 
+// A wrapped text far longer than the view can show is measured over the part that can show: its
+// row is at least as tall as the view (the painting stops there) and no taller for a text twice
+// as long, not laid out whole, whether the row is narrow (stored bytes) or wide (a line break).
+TEST(GridRowHeights, aHugeWrappedTextIsMeasuredOverThePartThatCanShow)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setDefaultCellStyle({.back = white, .fore = Qt::black, .wrap = true});
+    grid.setAutoRowHeights(true);
+    const int viewport = grid.view()->viewport()->height();
+    QString words;
+    for (int i = 0; i < 100'000; ++i) {
+        words += u"молоко "_s;
+    }
+    const QString twice = words + words + u"хлеб"_s;
+    words += u"хлеб"_s;
+    for (const QString &start : {QString(), u"начало\n"_s}) {
+        grid.setValue({1, 1}, start + words);
+        grid.setValue({3, 1}, start + twice); // rows of the same parity: the same style
+        EXPECT_GE(grid.rowHeight(1), viewport) << start.size();
+        EXPECT_EQ(grid.rowHeight(3), grid.rowHeight(1)) << start.size();
+    }
+    EXPECT_EQ(grid.text({3, 1}), u"начало\n"_s + twice);
+}
+
 TEST(GridRowHeights, hiddenRowsComeBackWithTheirHeight)
 {
     Shown shown;
