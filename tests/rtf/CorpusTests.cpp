@@ -4,9 +4,11 @@
 // Every file of the shared corpus of real RTF files opens without a crash or hang and yields its
 // text. The corpus's manifests give rough counts of the Cyrillic, non-ASCII and CJK characters
 // of each file's body text, which the text read is held against. corpus-manifest.tsv beside
-// this file gives what an office suite reads in each file (corpus-reference.py made it with
-// LibreOffice, and says how the texts are normalised): the editor's text must match it on
-// nearly every file, and every picture it shows must appear.
+// this file gives what an office suite shows in each file (corpus-reference.py made it with
+// LibreOffice, and says how the texts are normalised and where the office suite's own text
+// export is mended to what its page shows: hidden text, the Symbol font's private-use codes, a
+// lone surrogate, the non-characters): the editor's text must match it on nearly every file,
+// and every picture it shows must appear.
 
 #include "RtfTestSupport.h"
 #include "tests/support/QtMessages.h"
@@ -288,8 +290,11 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 }
 
 // The least share of files whose text must match the office suite's: what the reader reaches
-// now, to be raised as it learns more. Most files that differ do where the office suite shows
-// hidden text, private-use characters for the Symbol font, or headers not at all.
+// now, to be raised as it learns more. Files differ where the office suite reads otherwise
+// than the producer meant: both parts of \upr, field results it computes anew, a dropdown's
+// default item, a bad \'hh as a paragraph end, \fcharset1 bytes as U+FFFD, cells without a
+// table run together; where it shows a header-only file's text only as a header; and in some
+// list labels.
 constexpr double kLeastTextShare = 0.898;
 
 TEST(RtfCorpus, TextMatchesTheOfficeSuite)
