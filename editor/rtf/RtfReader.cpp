@@ -1655,8 +1655,11 @@ void Reader::appendChar(char16_t c)
 {
     if (beginContent()) {
         flushBytes();
-        // Symbol fonts' characters come as private-use ones, U+F020 to U+F0FF.
-        const char16_t symbol = c >= 0xF020 && c <= 0xF0FF ? symbolChar(c - 0xF000) : 0;
+        // Symbol fonts' characters come as private-use ones, U+F020 to U+F0FF; U+F020 is every
+        // such font's blank, whatever font the text is in (Word writes it so).
+        const char16_t symbol = c == 0xF020 ? u' '
+            : c > 0xF020 && c <= 0xF0FF     ? symbolChar(c - 0xF000)
+                                            : 0;
         m_runText += QChar(symbol ? symbol : c);
     }
 }

@@ -295,7 +295,7 @@ TEST(RtfCorpus, EveryFileOpensAndYieldsItsText)
 // default item, a bad \'hh as a paragraph end, \fcharset1 bytes as U+FFFD, cells without a
 // table run together; where it shows a header-only file's text only as a header; and in some
 // list labels.
-constexpr double kLeastTextShare = 0.898;
+constexpr double kLeastTextShare = 0.953;
 
 TEST(RtfCorpus, TextMatchesTheOfficeSuite)
 {

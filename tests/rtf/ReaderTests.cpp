@@ -135,6 +135,10 @@ const TextCase kTextCases[] = {
     {"SymbolFontLetters",
      fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fnil\fcharset2 Symbol;}}\f1 abg\'b3\f0  abg})"),
      QStringLiteral("αβγ≥ abg")},
+    {"PrivateUseBlankOfSymbolFontsInAnyFont",
+     fixture(R"({\rtf1{\fonttbl{\f0 Times New Roman;}{\f1\fcharset2 Wingdings;}}x\u-4064?5)"
+             R"({\f1 \u-4064?\u-4031?}})"),
+     QStringLiteral("x 5 \uF041")},
     {"WordListTextInAPictureFont",
      fixture(R"({\rtf1{\fonttbl{\f0 Arial;}{\f2\fnil\fcharset2 Wingdings;}})"
              R"({\listtext\f2 \u-3929\'a7\tab}пункт\par{\listtext\f0 2.\tab}второй})"),
