@@ -238,8 +238,8 @@ class Office:
         self.desktop = None
 
     def text(self, file, txt):
-        """Saves the text the office suite shows in file; False when it cannot open it, None
-        when it falls over on it under remote control."""
+        """Saves the text the office suite shows in file; False when it cannot open it or
+        falls over on it."""
         # A copy is opened, so that no lock file is left beside the corpus's files.
         copy = os.path.join(os.path.dirname(txt), os.path.basename(file))
         shutil.copyfile(file, copy)
@@ -250,7 +250,7 @@ class Office:
                 return self.save_text(copy, txt)
             except UnoRuntimeException:  # it went down: once more with a new one
                 self.stop()
-        return None
+        return False
 
     def save_text(self, file, txt):
         try:
@@ -298,10 +298,9 @@ def main():
                         print(name + "\t-\t-\t-")  # the office suite could not open it
                         continue
                     mended = os.path.join(work, "mended.txt")
-                    shown = office.text(file, mended)
-                    if shown:
+                    if office.text(file, mended):
                         txt = mended
-                    elif shown is None:
+                    else:
                         # Some files bring the office suite down when it is remote-controlled
                         # (one with a comment does), never when it converts them.
                         print("corpus-reference: %s: its plain export unmended" % name,
