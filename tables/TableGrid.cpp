@@ -7,9 +7,12 @@
 #include "toolkit/Grid.h"
 #include "toolkit/SaveFile.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace tables {
 
@@ -95,6 +98,10 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
     qsizetype from = 0;    // where the first line not cut begins
     qsizetype checked = 0; // valid UTF-8 up to here
     qsizetype wanted = 0;  // bytes after `from` before the next try
+    // UTF-16 and UTF-32 go the plain way once read; on the way their rows are counted in their
+    // UTF-8 form, a piece at a time, keeping only the line not yet whole.
+    std::optional<QStringDecoder> wide;
+    QByteArray counted;
     for (bool last = false; !last;) {
         const qint64 got = device.read(text + have, std::min(piece, size - have));
         if (got < 0) {
@@ -110,9 +117,18 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
             }
             const QByteArrayView start(text, have);
             // The marks of UTF-16 and UTF-32; the UTF-32 LE one begins with the UTF-16 LE one.
-            if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")
-                || start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+            if (start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))) {
+                wide.emplace(QStringConverter::Utf32LE);
+            } else if (start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+                wide.emplace(QStringConverter::Utf32BE);
+            } else if (start.startsWith("\xFF\xFE")) {
+                wide.emplace(QStringConverter::Utf16LE);
+            } else if (start.startsWith("\xFE\xFF")) {
+                wide.emplace(QStringConverter::Utf16BE);
+            }
+            if (wide) {
                 encoding = Encoding::Other;
+                from = 0; // bytes decoded so far
             } else if (start.startsWith(utf8ByteOrderMark)) {
                 encoding = Encoding::Utf8;
                 from = checked = 3;
@@ -120,7 +136,24 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
                 encoding = Encoding::Unmarked;
             }
         }
-        if (encoding == Encoding::Other || (!last && have - from < wanted)) {
+        if (encoding == Encoding::Other) {
+            // The verdict at the end is the plain way's; a limit passed before it refuses now
+            // (the lines cut are whole, so the plain way would find it too).
+            counted += QString(wide->decode(QByteArrayView(text + from, have - from))).toUtf8();
+            from = have;
+            if (!last && counted.size() >= wanted) {
+                const qsizetype next
+                    = cutter.cut(counted.constData(), 0, counted.size(), false, spans);
+                spans.clear();
+                if (cutter.status != DecodedTable::Status::Ok) {
+                    return {cutter.status, false, cutter.line};
+                }
+                wanted = next == 0 ? 2 * counted.size() : 0;
+                counted.remove(0, next);
+            }
+            continue;
+        }
+        if (!last && have - from < wanted) {
             continue;
         }
         const qsizetype next = cutter.cut(text, from, have, last, spans);

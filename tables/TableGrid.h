@@ -43,9 +43,10 @@ struct TableRead
 // the grid), a piece of `piece` bytes at a time: a UTF-8 text is read straight into the grid's
 // line store and its lines become the rows where they lie, and the rows are counted as they
 // come, so that a file over the row limit is refused as soon as the limit is passed and the
-// peak memory is the file and the rows. A file in another encoding (a UTF-16 or UTF-32 mark,
-// or Windows-1251: not UTF-8) goes the plain way once read. Nothing changes unless the status
-// is Ok and the device did not fail.
+// peak memory is the file and the rows. A Windows-1251 file (not UTF-8) is decoded into the
+// grid's memory once read and cut there the same way; a file with a UTF-16 or UTF-32 mark goes
+// the plain way once read, its rows counted on the way. Nothing changes unless the status is Ok
+// and the device did not fail.
 TableRead readTable(toolkit::Grid &grid, QIODevice &device, qsizetype piece = qsizetype(1) << 20);
 
 // The preview: every cell's text form and a tab, a line feed after each row.

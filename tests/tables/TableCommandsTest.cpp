@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -315,14 +316,27 @@ qint64 bytesReadSoFar()
     return -1;
 }
 
-// `count` rows of seven cells in the program's own form.
-void writeRows(QFile &file, qsizetype count)
+// `count` rows of seven cells in the program's own form, in UTF-8 or in another encoding.
+void writeRows(QFile &file, qsizetype count, const QByteArray &(*encoded)(const QByteArray &))
 {
-    const QByteArray block = "1\t2\t3\t4\t5\t6\t7\t\r\n"_ba.repeated(100'000);
+    const QByteArray block = encoded("1\t2\t3\t4\t5\t6\t7\t\r\n"_ba.repeated(100'000));
+    const qsizetype perRow = block.size() / 100'000;
     for (qsizetype written = 0; written < count; written += 100'000) {
         const qsizetype rows = std::min<qsizetype>(100'000, count - written);
-        ASSERT_EQ(file.write(block.constData(), rows * 16), rows * 16);
+        ASSERT_EQ(file.write(block.constData(), rows * perRow), rows * perRow);
     }
+}
+
+const QByteArray &asItIs(const QByteArray &utf8)
+{
+    return utf8;
+}
+
+const QByteArray &asUtf16(const QByteArray &utf8)
+{
+    static QByteArray encoded;
+    encoded = QStringEncoder(QStringConverter::Utf16LE).encode(QString::fromUtf8(utf8));
+    return encoded;
 }
 
 } // namespace
@@ -337,37 +351,51 @@ TEST_F(CalcLikeTable, AFileOverTheRowLimitIsRefusedAsSoonAsTheLimitIsPassed)
     grid->appendRow({u"было"_s});
     const QString over = dir.filePath(u"больше.txt"_s);
     const QString full = dir.filePath(u"полная.txt"_s);
+    // UTF-16 is decoded whole once read, but its rows are counted on the way too.
+    const struct
     {
-        QFile file(over);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        writeRows(file, tables::maximumRows + 1);
-        file.write(QByteArray(tables::maximumColumns + 1, '\t') + "x\r\n");
-        ASSERT_TRUE(file.resize(tables::maximumFileSize)); // a gap: no disk is used
+        const char *name;
+        const QByteArray &(*encoded)(const QByteArray &);
+        QByteArray mark;
+        qint64 perRow;
+    } encodings[] = {{"UTF-8", asItIs, {}, 16}, {"UTF-16", asUtf16, "\xFF\xFE"_ba, 32}};
+    for (const auto &encoding : encodings) {
+        {
+            QFile file(over);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(encoding.mark);
+            writeRows(file, tables::maximumRows + 1, encoding.encoded);
+            file.write(encoding.encoded(QByteArray(tables::maximumColumns + 1, '\t') + "x\r\n"));
+            ASSERT_TRUE(file.resize(tables::maximumFileSize)); // a gap: no disk is used
+        }
+        const qint64 before = bytesReadSoFar();
+        ASSERT_GE(before, 0);
+        t.dialogs.chooseFile(over);
+        table->open();
+        const qint64 read = bytesReadSoFar() - before;
+        EXPECT_EQ(t.dialogs.plainMessages().value(0),
+                  u"Не удалось открыть файл «%1»: в нём больше 2000000 строк."_s.arg(
+                      QDir::toNativeSeparators(over)))
+            << encoding.name;
+        t.dialogs.clearTranscript();
+        // The rows up to the limit and a piece, not the gigabyte after them.
+        EXPECT_GT(read, qint64(tables::maximumRows) * encoding.perRow) << encoding.name;
+        EXPECT_LT(read, qint64(tables::maximumRows) * encoding.perRow + (qint64(16) << 20))
+            << encoding.name;
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->text({0, 0}), u"было"_s);
+        QFile::remove(over);
     }
-    const qint64 before = bytesReadSoFar();
-    ASSERT_GE(before, 0);
-    t.dialogs.chooseFile(over);
-    table->open();
-    const qint64 read = bytesReadSoFar() - before;
-    EXPECT_EQ(t.dialogs.plainMessages(),
-              QStringList{u"Не удалось открыть файл «%1»: в нём больше 2000000 строк."_s.arg(
-                  QDir::toNativeSeparators(over))});
-    // The rows up to the limit (32 MB) and a piece, not the gigabyte after them.
-    EXPECT_GT(read, qint64(tables::maximumRows) * 16);
-    EXPECT_LT(read, qint64(64) << 20);
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->text({0, 0}), u"было"_s);
-    QFile::remove(over);
 
     {
         QFile file(full);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        writeRows(file, tables::maximumRows);
+        writeRows(file, tables::maximumRows, asItIs);
         file.write("\t\t\t\t\t\t\t\r\n");
     }
     t.dialogs.chooseFile(full);
     table->open();
-    EXPECT_EQ(t.dialogs.plainMessages().size(), 1); // only the refusal above
+    EXPECT_TRUE(t.dialogs.plainMessages().isEmpty());
     ASSERT_EQ(grid->rowCount(), tables::maximumRows + 2);
     EXPECT_EQ(grid->text({1, 0}), u"1"_s);
     EXPECT_EQ(grid->text({int(tables::maximumRows), 6}), u"7"_s);
