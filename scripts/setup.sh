@@ -16,7 +16,7 @@ fonts-liberation fonts-liberation2 fonts-dejavu-core file"
 test_packages="python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
 xvfb xauth xdotool xclip x11-utils x11-xkb-utils openbox imagemagick
 cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils appstream desktop-file-utils
-lintian"
+lintian at-spi2-core dbus-daemon"
 
 case "${1:-}" in
     --test) packages="$packages $test_packages" ;;

@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -1673,6 +1674,7 @@ Grid::Grid(QWidget *parent)
     connect(model, &GridModel::rowSelectionChanged, this, [this] {
         d->view->viewport()->update();
         d->rowHeader->viewport()->update();
+        announceRowSelection(d->view);
         emit selectionChanged();
     });
     connect(d->view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -2115,14 +2117,19 @@ void Grid::setRowsVisible(const std::vector<int> &rows, bool visible)
     // Hiding rows one by one with updates on recomputes the layout each time: 0.8 s for 9 000.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    std::vector<int> changed;
     for (const int row : rows) {
         if (!visible && isNewRow(row)) {
             continue;
+        }
+        if (d->model->isHidden(row) == visible) {
+            changed.push_back(row);
         }
         d->model->setHidden(row, !visible);
         d->view->setRowHidden(row, !visible);
     }
     setUpdatesEnabled(updates);
+    announceRowVisibility(d->view, changed);
 }
 
 void Grid::showAllRows()
@@ -2145,10 +2152,18 @@ std::vector<int> Grid::selectedRows() const
 
 std::vector<CellRef> Grid::selectedCells() const
 {
+    return selectedCells(std::numeric_limits<size_t>::max());
+}
+
+std::vector<CellRef> Grid::selectedCells(size_t most) const
+{
     std::vector<CellRef> cells;
     const int columns = columnCount();
     for (const int row : d->model->selectedRows()) {
         for (int column = columns - 1; column >= 0; --column) {
+            if (cells.size() == most) {
+                return cells;
+            }
             cells.push_back({row, column});
         }
     }
@@ -2159,6 +2174,9 @@ std::vector<CellRef> Grid::selectedCells() const
                 continue;
             }
             for (int column = range->right(); column >= range->left(); --column) {
+                if (cells.size() == most) {
+                    return cells;
+                }
                 cells.push_back({row, column});
             }
         }

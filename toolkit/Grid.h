@@ -289,6 +289,8 @@ public:
     // acts on the selection); Delete removes the whole selected rows.
     std::vector<int> selectedRows() const;
     std::vector<CellRef> selectedCells() const;
+    // The first `most` of them, without listing the rest.
+    std::vector<CellRef> selectedCells(size_t most) const;
     // number() of each cell of selectedCells(), in that order, 0 for a cell without one, handed
     // to `take` on the caller's thread a block at a time: a whole selected table summed without
     // a list of its cells, several threads reading the rows of a block.

@@ -18,6 +18,8 @@ namespace toolkit {
 
 namespace {
 
+constexpr size_t listedCells = 1000;
+
 // The grid whose view `object` is, or null.
 Grid *gridOf(QObject *object)
 {
@@ -261,7 +263,10 @@ public:
     int rowCount() const override { return isValid() ? grid()->rowCount() : 0; }
     int selectedCellCount() const override { return isValid() ? grid()->selectedCellCount() : 0; }
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return int(selectedRows().size()); }
+    int selectedRowCount() const override
+    {
+        return isValid() ? int(grid()->selectedRows().size()) : 0;
+    }
     QString columnDescription(int column) const override
     {
         return isValid() && column >= 0 && column < grid()->columnCount()
@@ -273,11 +278,14 @@ public:
         return isValid() && row >= 0 && row < grid()->rowCount() ? grid()->rowHeaderText(row)
                                                                  : QString();
     }
+    // The first selected cells in the grid's order, at most listedCells of them: a screen reader
+    // speaks a few and the count; an interface for each of a million rows' cells would take
+    // gigabytes and minutes.
     QList<QAccessibleInterface *> selectedCells() const override
     {
         QList<QAccessibleInterface *> cells;
         if (isValid()) {
-            for (const CellRef &selected : grid()->selectedCells()) {
+            for (const CellRef &selected : grid()->selectedCells(listedCells)) {
                 cells << cell(selected.row, selected.column);
             }
         }
@@ -317,7 +325,14 @@ public:
     // Whole columns are never selected in this grid.
     bool selectColumn(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override { forgetCells(); }
+    // The cells read their state and text when asked: only rows or columns that come or go
+    // move them.
+    void modelChange(QAccessibleTableModelChangeEvent *event) override
+    {
+        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged) {
+            forgetCells();
+        }
+    }
 
 private:
     Grid *grid() const { return gridOf(object()); }
@@ -349,6 +364,43 @@ QAccessibleInterface *gridAccessibleFactory(const QString &, QObject *object)
 }
 
 } // namespace
+
+void announceRowSelection(QTableView *view)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent event(view, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceRowVisibility(QTableView *view, const std::vector<int> &rows)
+{
+    if (!QAccessible::isActive() || rows.empty()) {
+        return;
+    }
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    const int columns = view->model()->columnCount();
+    QAccessibleTableModelChangeEvent changed(view, QAccessibleTableModelChangeEvent::DataChanged);
+    changed.setFirstRow(*first);
+    changed.setLastRow(*last);
+    changed.setFirstColumn(0);
+    changed.setLastColumn(columns - 1);
+    QAccessible::updateAccessibility(&changed);
+    // Row by row only for a few: a find that hides thousands says it once, above.
+    constexpr size_t fewRows = 64;
+    if (rows.size() > fewRows) {
+        return;
+    }
+    QAccessible::State states;
+    states.invisible = true;
+    states.offscreen = true;
+    for (const int row : rows) {
+        QAccessibleStateChangeEvent event(view, states);
+        event.setChild((row + 1) * (columns + 1)); // the row's header, as the table numbers it
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void installGridAccessibility()
 {

@@ -10,9 +10,20 @@
 // the grid counts them), its cells, row headers (the row numbers) and column headers, each with
 // its state (selected, current, hidden rows invisible and off the screen).
 
+#include <vector>
+
+class QTableView;
+
 namespace toolkit {
 
 // Installs, once, the accessibility factory that gives every grid's view this interface.
 void installGridAccessibility();
+
+// What the view's own signals do not tell a screen reader, told as a table view tells it: the
+// whole-row selection changed (a selection change within the table); rows were hidden or shown
+// (their rows' data changed, and for a few rows each row header's invisible state). Nothing is
+// sent while no screen reader listens.
+void announceRowSelection(QTableView *view);
+void announceRowVisibility(QTableView *view, const std::vector<int> &rows);
 
 } // namespace toolkit

@@ -12,10 +12,14 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using toolkit::CellRef;
@@ -200,6 +204,146 @@ TEST_F(CalcGridInUseTest, aScreenReaderHearsWhichRowsTheFindSelectedAndWhichAreH
     EXPECT_EQ(cells->rowCount(), 4);
     EXPECT_TRUE(cells->cellAt(0, 0)->state().invisible); // the hidden row is now the first
     EXPECT_EQ(cells->selectedRows(), (QList<int>{1}));
+}
+
+// What a screen reader is told, as the accessibility receives it: each event with what the tree
+// says of its object at that moment.
+struct Heard
+{
+    QAccessible::Event type;
+    QObject *object;
+    int child;
+    QAccessibleTableModelChangeEvent::ModelChangeType change;
+    int firstRow;
+    int lastRow;
+    QList<int> selectedRows; // of the table told of a selection change
+    QString text;            // of the child whose state changed
+    bool invisible;
+};
+
+std::vector<Heard> &heard()
+{
+    static std::vector<Heard> events;
+    return events;
+}
+
+void hear(QAccessibleEvent *event)
+{
+    Heard h{event->type(), event->object(), event->child(), {}, -1, -1, {}, {}, false};
+    if (event->type() == QAccessible::TableModelChanged) {
+        const auto *changed = static_cast<QAccessibleTableModelChangeEvent *>(event);
+        h.change = changed->modelChangeType();
+        h.firstRow = changed->firstRow();
+        h.lastRow = changed->lastRow();
+    }
+    if (QAccessibleInterface *target = event->accessibleInterface()) {
+        if (event->type() == QAccessible::SelectionWithin && target->tableInterface()) {
+            h.selectedRows = target->tableInterface()->selectedRows();
+        }
+        if (event->type() == QAccessible::StateChanged) {
+            h.text = target->text(QAccessible::Name);
+            h.invisible = target->state().invisible;
+        }
+    }
+    heard().push_back(h);
+}
+
+// A screen reader listening: events reach the handler only while the platform's bridge is on,
+// which needs an accessibility bus (e2e.screen_reader runs this test with one).
+class Listening
+{
+public:
+    Listening() { m_previous = QAccessible::installUpdateHandler(hear); }
+    ~Listening() { QAccessible::installUpdateHandler(m_previous); }
+    Listening(const Listening &) = delete;
+    Listening &operator=(const Listening &) = delete;
+    static bool bridgeOn()
+    {
+        QDeadlineTimer deadline(qEnvironmentVariableIsSet("ZOREMKA_ACCESSIBILITY_BUS") ? 10'000
+                                                                                       : 0);
+        while (!QAccessible::isActive() && !deadline.hasExpired()) {
+            QTest::qWait(20);
+        }
+        return QAccessible::isActive();
+    }
+
+private:
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// The find's selection and rows hidden and shown again through the menu reach a screen reader
+// as a table view tells them: a selection change within the table, the rows' data changed and
+// each row header's invisible state.
+TEST_F(CalcGridInUseTest, aScreenReaderIsToldWhatTheFindSelectedAndWhichRowsWereHidden)
+{
+    if (!Listening::bridgeOn()) {
+        ASSERT_FALSE(qEnvironmentVariableIsSet("ZOREMKA_ACCESSIBILITY_BUS")) << "no bridge";
+        GTEST_SKIP() << "no accessibility bus: e2e.screen_reader runs this test";
+    }
+    fill({{u"молоко"_s}, {u"хлеб"_s}, {u"молоко 2"_s}, {u"сыр"_s}});
+    const Listening listening;
+    heard().clear();
+    QObject *view = grid().view();
+    const int headers = grid().columnCount() + 1; // a row's header, then its cells
+
+    setBox("textBox3", u"молоко"_s);
+    press("button8");
+    const auto selection = std::find_if(heard().begin(), heard().end(), [&](const Heard &h) {
+        return h.type == QAccessible::SelectionWithin && h.object == view;
+    });
+    ASSERT_NE(selection, heard().end()) << "the find's selection is told";
+    EXPECT_EQ(selection->selectedRows, (QList<int>{0, 2}));
+
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "shown");
+        heard().clear();
+        click(hide ? "скрытьРядToolStripMenuItem" : "показатьВсюТаблицуToolStripMenuItem");
+        const auto changed = std::find_if(heard().begin(), heard().end(), [&](const Heard &h) {
+            return h.type == QAccessible::TableModelChanged && h.object == view
+                && h.change == QAccessibleTableModelChangeEvent::DataChanged;
+        });
+        ASSERT_NE(changed, heard().end());
+        EXPECT_EQ(changed->firstRow, 0);
+        EXPECT_EQ(changed->lastRow, 2);
+        std::vector<std::pair<QString, bool>> states;
+        for (const Heard &h : heard()) {
+            if (h.type == QAccessible::StateChanged && h.object == view) {
+                EXPECT_EQ(h.child % headers, 0) << "a row header";
+                states.emplace_back(h.text, h.invisible);
+            }
+        }
+        std::sort(states.begin(), states.end());
+        EXPECT_EQ(states, (std::vector<std::pair<QString, bool>>{{u"1"_s, hide}, {u"3"_s, hide}}));
+    }
+}
+
+// Ctrl+A on a long table: the screen reader hears how many cells are selected and gets the first
+// of them, not an interface for each of them.
+TEST_F(CalcGridInUseTest, aScreenReaderGetsTheFirstSelectedCellsOfALongTable)
+{
+    std::vector<std::vector<QString>> rows(20'000, {u"молоко"_s, u"1,5"_s});
+    fill(rows);
+    grid().view()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    testing_support::pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QAccessibleInterface *table
+        = testing_support::tableIn(QAccessible::queryAccessibleInterface(window.get()));
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    const int count = grid().selectedCellCount();
+    EXPECT_GE(count, 20'000 * grid().columnCount());
+    EXPECT_EQ(cells->selectedCellCount(), count);
+    const QList<QAccessibleInterface *> listed = cells->selectedCells();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_LE(listed.size(), 1000);
+    const std::vector<CellRef> first = grid().selectedCells(size_t(listed.size()));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        QAccessibleTableCellInterface *cell = listed[i]->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->rowIndex(), first[size_t(i)].row) << i;
+        EXPECT_EQ(cell->columnIndex(), first[size_t(i)].column) << i;
+        EXPECT_TRUE(listed[i]->state().selected) << i;
+    }
 }
 
 } // namespace
