@@ -70,6 +70,8 @@ public:
             | quint32(m_p[at + 3]) << 24;
     }
     qint32 i32(qint64 at) const { return qint32(u32(at)); }
+    // WMF writes its coordinates and sizes in two bytes, EMF in four.
+    qint32 signedOf(qint64 at, qint64 width) const { return width == 2 ? i16(at) : i32(at); }
     float f32(qint64 at) const
     {
         const quint32 bits = u32(at);
@@ -240,6 +242,79 @@ QPointF clamped(QPointF p)
     return QPointF(std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar));
 }
 
+// count points of two coordinates, each width bytes; none when the record is too short.
+std::vector<QPointF> readPoints(const Record &r, qint64 at, qint64 count, qint64 width)
+{
+    std::vector<QPointF> out;
+    if (count < 0 || !r.has(at, count * 2 * width)) {
+        return out;
+    }
+    out.reserve(std::size_t(count));
+    for (qint64 i = 0; i < count; ++i) {
+        out.emplace_back(r.signedOf(at + 2 * width * i, width),
+                         r.signedOf(at + 2 * width * i + width, width));
+    }
+    return out;
+}
+
+// count advances step bytes apart, each width bytes; none when the record is too short.
+std::vector<double> readAdvances(const Record &r, qint64 at, qint64 count, qint64 step,
+                                 qint64 width)
+{
+    std::vector<double> out;
+    if (!r.has(at, count * step)) {
+        return out;
+    }
+    out.reserve(std::size_t(count));
+    for (qint64 i = 0; i < count; ++i) {
+        out.push_back(r.signedOf(at + step * i, width));
+    }
+    return out;
+}
+
+// A logical font at at: its sizes are width bytes each, then the flag bytes and the face, of
+// bytes in WMF and of UTF-16 in EMF.
+Font readFont(const Record &r, qint64 at, qint64 width, bool wideFace)
+{
+    Font font;
+    font.height = r.signedOf(at, width);
+    font.width = std::abs(double(r.signedOf(at + width, width)));
+    font.escapement = r.signedOf(at + 2 * width, width);
+    font.weight = r.signedOf(at + 4 * width, width);
+    const qint64 flags = at + 5 * width;
+    font.italic = r.u8(flags) != 0;
+    font.underline = r.u8(flags + 1) != 0;
+    font.strikeOut = r.u8(flags + 2) != 0;
+    font.charset = r.u8(flags + 3);
+    font.pitchFamily = r.u8(flags + 7);
+    const qint64 faceAt = flags + 8;
+    if (wideFace) {
+        for (qint64 i = 0; i < 32 && r.has(faceAt + 2 * i, 2) && r.u16(faceAt + 2 * i) != 0; ++i) {
+            font.face += QChar(r.u16(faceAt + 2 * i));
+        }
+    } else {
+        QByteArray face = r.bytes(faceAt, std::min<qint64>(32, r.size() - faceAt));
+        face.truncate(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0'));
+        font.face = QString::fromLatin1(face);
+    }
+    return font;
+}
+
+// Both scale their extents by two fractions; one of nothing is passed over.
+void scaleExtent(QSizeF &ext, double xNum, double xDen, double yNum, double yDen)
+{
+    if (xNum != 0 && xDen != 0 && yNum != 0 && yDen != 0) {
+        ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
+    }
+}
+
+void setExtent(QSizeF &ext, double width, double height)
+{
+    if (width != 0 && height != 0) {
+        ext = QSizeF(width, height);
+    }
+}
+
 // The part of a bitmap a blit takes, in the decoded image's top-down rows: a DIB whose height is
 // positive counts its rows from the bottom.
 QRectF sourceRect(const QByteArray &dib, const QImage &image, double x, double y, double width,
@@ -295,6 +370,9 @@ private:
     QBrush currentBrush() const;
 
     void shape(QPainterPath logical, bool fill, bool stroke);
+    void rectangle(QRectF box, bool ellipse);
+    void roundRect(QRectF box, double cornerWidth, double cornerHeight);
+    void pixel(QPointF at, QColor color);
     void fillDevice(const QPainterPath &device, const QBrush &brush);
     void strokeDevice(const QPainterPath &device, bool fill, bool stroke);
     void lineTo(QPointF to);
@@ -303,6 +381,7 @@ private:
     void arc(QRectF box, QPointF start, QPointF end, int kind);
     void clipRect(QRectF logical, bool exclude);
     void clipPath(int mode);
+    void unclip();
     void text(QPointF reference, const QString &chars, const std::vector<double> &dx,
               quint32 options, QRectF rect);
     void blit(QRectF dest, const QByteArray &dib, double sx, double sy, double sw, double sh,
@@ -311,6 +390,8 @@ private:
     void restore(int which);
     void select(const Object &object);
     QImage pattern(const QByteArray &dib);
+    Brush patternBrush(const QByteArray &dib);
+    QString decoded(const QByteArray &bytes);
     QImage bitmap(const QByteArray &dib);
 
     QImage *m_image;
@@ -525,6 +606,34 @@ void Player::shape(QPainterPath logical, bool fill, bool stroke)
     strokeDevice(logical, fill, stroke);
 }
 
+void Player::rectangle(QRectF box, bool ellipse)
+{
+    QPainterPath path;
+    if (ellipse) {
+        path.addEllipse(box.normalized());
+    } else {
+        path.addRect(box.normalized());
+    }
+    shape(path, true, true);
+}
+
+void Player::roundRect(QRectF box, double cornerWidth, double cornerHeight)
+{
+    QPainterPath path;
+    path.addRoundedRect(box.normalized(), std::abs(cornerWidth) / 2.0,
+                        std::abs(cornerHeight) / 2.0);
+    shape(path, true, true);
+}
+
+void Player::pixel(QPointF at, QColor color)
+{
+    QPainterPath dot;
+    dot.addRect(QRectF(at, QSizeF(1, 1)));
+    if (toDevice(dot)) {
+        fillDevice(dot, color);
+    }
+}
+
 void Player::lineTo(QPointF to)
 {
     const QTransform t = toImage();
@@ -662,6 +771,13 @@ void Player::clipRect(QRectF logical, bool exclude)
         return;
     }
     m_state.clip = exclude ? whole.subtracted(region) : whole.intersected(region);
+    m_clipDirty = true;
+}
+
+// Regions are not read: selecting one goes back to the whole picture.
+void Player::unclip()
+{
+    m_state.clip.reset();
     m_clipDirty = true;
 }
 
@@ -868,6 +984,26 @@ QImage Player::pattern(const QByteArray &dib)
     return image ? *image : QImage();
 }
 
+// A bitmap brush; one whose bitmap cannot be read, or is kept on a device, is grey.
+Brush Player::patternBrush(const QByteArray &dib)
+{
+    Brush brush;
+    brush.color = QColor(128, 128, 128);
+    if (!dib.isEmpty()) {
+        brush.pattern = pattern(dib);
+    }
+    return brush;
+}
+
+// Bytes of text in the current font's code page.
+QString Player::decoded(const QByteArray &bytes)
+{
+    QString chars;
+    m_decoder.decode(codePageOfFont(m_state.font),
+                     std::string_view(bytes.constData(), std::size_t(bytes.size())), chars);
+    return chars;
+}
+
 void Player::blit(QRectF dest, const QByteArray &dib, double sx, double sy, double sw, double sh,
                   quint32 rop)
 {
@@ -1007,17 +1143,6 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
             table.emplace_back(std::move(object));
         }
     };
-    auto points = [](const Record &r, qint64 at, qint64 count) {
-        std::vector<QPointF> out;
-        if (!r.has(at, count * 4)) {
-            return out;
-        }
-        out.reserve(std::size_t(count));
-        for (qint64 i = 0; i < count; ++i) {
-            out.emplace_back(r.i16(at + 4 * i), r.i16(at + 4 * i + 2));
-        }
-        return out;
-    };
     // Rectangles and points are written last field first.
     auto box = [](const Record &r, qint64 at) {
         return QRectF(QPointF(r.i16(at + 6), r.i16(at + 4)), QPointF(r.i16(at + 2), r.i16(at)));
@@ -1043,21 +1168,14 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
             m_state.windowOrg = QPointF(r.i16(8), r.i16(6));
             break;
         case 0x020C: // META_SETWINDOWEXT
-            if (r.i16(8) != 0 && r.i16(6) != 0) {
-                m_state.windowExt = QSizeF(r.i16(8), r.i16(6));
-            }
+            setExtent(m_state.windowExt, r.i16(8), r.i16(6));
             break;
         case 0x020F: // META_OFFSETWINDOWORG
             m_state.windowOrg += QPointF(r.i16(8), r.i16(6));
             break;
-        case 0x0410: { // META_SCALEWINDOWEXT
-            const int yDen = r.i16(6), yNum = r.i16(8), xDen = r.i16(10), xNum = r.i16(12);
-            if (xDen != 0 && yDen != 0 && xNum != 0 && yNum != 0) {
-                m_state.windowExt = QSizeF(m_state.windowExt.width() * xNum / xDen,
-                                           m_state.windowExt.height() * yNum / yDen);
-            }
+        case 0x0410: // META_SCALEWINDOWEXT
+            scaleExtent(m_state.windowExt, r.i16(12), r.i16(10), r.i16(8), r.i16(6));
             break;
-        }
         // The viewport records speak of the device the metafile was made on; the picture's
         // rectangle is the viewport here, so they are passed over.
         case 0x0201: // META_SETBKCOLOR
@@ -1088,9 +1206,8 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
         case 0x0415: // META_EXCLUDECLIPRECT
             clipRect(box(r, 6), function == 0x0415);
             break;
-        case 0x012C: // META_SELECTCLIPREGION: regions are not read, so back to the whole
-            m_state.clip.reset();
-            m_clipDirty = true;
+        case 0x012C: // META_SELECTCLIPREGION
+            unclip();
             break;
         case 0x0214: // META_MOVETO
             m_state.position = QPointF(r.i16(8), r.i16(6));
@@ -1100,7 +1217,7 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
             break;
         case 0x0325:   // META_POLYLINE
         case 0x0324: { // META_POLYGON
-            const auto list = points(r, 8, r.u16(6));
+            const auto list = readPoints(r, 8, r.u16(6), 2);
             if (function == 0x0325) {
                 polyline(list, false, false);
             } else {
@@ -1120,30 +1237,19 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
                 if (!r.has(at, n * 4)) {
                     break;
                 }
-                list.push_back(points(r, at, n));
+                list.push_back(readPoints(r, at, n, 2));
                 at += n * 4;
             }
             polygons(list, true);
             break;
         }
-        case 0x041B:   // META_RECTANGLE
-        case 0x0418: { // META_ELLIPSE
-            QPainterPath path;
-            if (function == 0x041B) {
-                path.addRect(box(r, 6).normalized());
-            } else {
-                path.addEllipse(box(r, 6).normalized());
-            }
-            shape(path, true, true);
+        case 0x041B: // META_RECTANGLE
+        case 0x0418: // META_ELLIPSE
+            rectangle(box(r, 6), function == 0x0418);
             break;
-        }
-        case 0x061C: { // META_ROUNDRECT
-            QPainterPath path;
-            path.addRoundedRect(box(r, 10).normalized(), std::abs(r.i16(8)) / 2.0,
-                                std::abs(r.i16(6)) / 2.0);
-            shape(path, true, true);
+        case 0x061C: // META_ROUNDRECT
+            roundRect(box(r, 10), r.i16(8), r.i16(6));
             break;
-        }
         case 0x0817: // META_ARC
         case 0x081A: // META_PIE
         case 0x0830: // META_CHORD
@@ -1152,22 +1258,14 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
                     : function == 0x081A ? 1
                                          : 2);
             break;
-        case 0x041F: { // META_SETPIXEL
-            QPainterPath dot;
-            dot.addRect(QRectF(r.i16(12), r.i16(10), 1, 1));
-            if (toDevice(dot)) {
-                fillDevice(dot, r.color(6));
-            }
+        case 0x041F: // META_SETPIXEL
+            pixel(QPointF(r.i16(12), r.i16(10)), r.color(6));
             break;
-        }
         case 0x0521: { // META_TEXTOUT
             const qint64 count = r.u16(6);
-            const QByteArray bytes = r.bytes(8, count);
             const qint64 after = 8 + ((count + 1) & ~qint64(1));
-            QString chars;
-            m_decoder.decode(codePageOfFont(m_state.font),
-                             std::string_view(bytes.constData(), std::size_t(bytes.size())), chars);
-            text(QPointF(r.i16(after + 2), r.i16(after)), chars, {}, 0, QRectF());
+            text(QPointF(r.i16(after + 2), r.i16(after)), decoded(r.bytes(8, count)), {}, 0,
+                 QRectF());
             break;
         }
         case 0x0A32: { // META_EXTTEXTOUT
@@ -1180,17 +1278,12 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
                 rect = QRectF(QPointF(r.i16(14), r.i16(16)), QPointF(r.i16(18), r.i16(20)));
                 stringAt = 22;
             }
-            const QByteArray bytes = r.bytes(stringAt, count);
-            QString chars;
-            m_decoder.decode(codePageOfFont(m_state.font),
-                             std::string_view(bytes.constData(), std::size_t(bytes.size())), chars);
+            const QString chars = decoded(r.bytes(stringAt, count));
             std::vector<double> dx;
             const qint64 dxAt = stringAt + ((count + 1) & ~qint64(1));
             // The advances are of the bytes; they stand for characters in single-byte text.
-            if (chars.size() == count && r.has(dxAt, count * 2)) {
-                for (qint64 i = 0; i < count; ++i) {
-                    dx.push_back(r.i16(dxAt + 2 * i));
-                }
+            if (chars.size() == count) {
+                dx = readAdvances(r, dxAt, count, 2, 2);
             }
             text(at, chars, dx, options, rect);
             break;
@@ -1201,36 +1294,15 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
         case 0x02FC: // META_CREATEBRUSHINDIRECT
             create(makeBrush(r.u16(6), r.color(8), r.u16(12)));
             break;
-        case 0x02FB: { // META_CREATEFONTINDIRECT
-            Font font;
-            font.height = r.i16(6);
-            font.width = std::abs(r.i16(8));
-            font.escapement = r.i16(10);
-            font.weight = r.i16(14);
-            font.italic = r.u8(16) != 0;
-            font.underline = r.u8(17) != 0;
-            font.strikeOut = r.u8(18) != 0;
-            font.charset = r.u8(19);
-            font.pitchFamily = r.u8(23);
-            QByteArray face = r.bytes(24, std::min<qint64>(32, r.size() - 24));
-            face.truncate(face.indexOf('\0') < 0 ? face.size() : face.indexOf('\0'));
-            font.face = QString::fromLatin1(face);
-            create(font);
+        case 0x02FB: // META_CREATEFONTINDIRECT
+            create(readFont(r, 6, 2, false));
             break;
-        }
-        case 0x0142: { // META_DIBCREATEPATTERNBRUSH
-            Brush brush;
-            brush.color = QColor(128, 128, 128);
-            brush.pattern = pattern(r.bytes(10, r.size() - 10));
-            create(brush);
+        case 0x0142: // META_DIBCREATEPATTERNBRUSH
+            create(patternBrush(r.bytes(10, r.size() - 10)));
             break;
-        }
-        case 0x01F9: { // META_CREATEPATTERNBRUSH: a device bitmap, shown as grey
-            Brush brush;
-            brush.color = QColor(128, 128, 128);
-            create(brush);
+        case 0x01F9: // META_CREATEPATTERNBRUSH: a device bitmap
+            create(patternBrush(QByteArray()));
             break;
-        }
         case 0x00F7: // META_CREATEPALETTE
         case 0x06FF: // META_CREATEREGION
             create(Placeholder{});
@@ -1299,22 +1371,6 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
         if (index > 0 && index < handles) {
             table[index] = std::move(object);
         }
-    };
-    auto points = [](const Record &r, qint64 at, qint64 count, bool small) {
-        std::vector<QPointF> out;
-        const qint64 size = small ? 4 : 8;
-        if (count < 0 || !r.has(at, count * size)) {
-            return out;
-        }
-        out.reserve(std::size_t(count));
-        for (qint64 i = 0; i < count; ++i) {
-            if (small) {
-                out.emplace_back(r.i16(at + 4 * i), r.i16(at + 4 * i + 2));
-            } else {
-                out.emplace_back(r.i32(at + 8 * i), r.i32(at + 8 * i + 4));
-            }
-        }
-        return out;
     };
     auto rect = [](const Record &r, qint64 at) {
         return QRectF(QPointF(r.i32(at), r.i32(at + 4)), QPointF(r.i32(at + 8), r.i32(at + 12)));
@@ -1393,7 +1449,7 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
         case 89: { // EMR_POLYLINETO16
             const bool small = type >= 85;
             const quint32 kind = small ? type - 83 : type;
-            const auto list = points(r, 28, r.u32(24), small);
+            const auto list = readPoints(r, 28, r.u32(24), small ? 2 : 4);
             if (kind == 3) {
                 polygons({list}, true);
             } else {
@@ -1414,7 +1470,7 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
             qint64 at = 32 + count * 4;
             for (qint64 i = 0; i < count; ++i) {
                 const qint64 n = r.u32(32 + 4 * i);
-                auto part = points(r, at, n, small);
+                auto part = readPoints(r, at, n, small ? 2 : 4);
                 if (part.empty()) {
                     break;
                 }
@@ -1431,30 +1487,22 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
             break;
         }
         case 9: // EMR_SETWINDOWEXTEX
-            if (r.i32(8) != 0 && r.i32(12) != 0) {
-                m_state.windowExt = QSizeF(r.i32(8), r.i32(12));
-            }
+            setExtent(m_state.windowExt, r.i32(8), r.i32(12));
             break;
         case 10: // EMR_SETWINDOWORGEX
             m_state.windowOrg = point(r, 8);
             break;
         case 11: // EMR_SETVIEWPORTEXTEX
-            if (r.i32(8) != 0 && r.i32(12) != 0) {
-                m_state.viewportExt = QSizeF(r.i32(8), r.i32(12));
-            }
+            setExtent(m_state.viewportExt, r.i32(8), r.i32(12));
             break;
         case 12: // EMR_SETVIEWPORTORGEX
             m_state.viewportOrg = point(r, 8);
             break;
-        case 31:   // EMR_SCALEVIEWPORTEXTEX
-        case 32: { // EMR_SCALEWINDOWEXTEX
-            const qint32 xNum = r.i32(8), xDen = r.i32(12), yNum = r.i32(16), yDen = r.i32(20);
-            if (xNum != 0 && xDen != 0 && yNum != 0 && yDen != 0) {
-                QSizeF &ext = type == 31 ? m_state.viewportExt : m_state.windowExt;
-                ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
-            }
+        case 31: // EMR_SCALEVIEWPORTEXTEX
+        case 32: // EMR_SCALEWINDOWEXTEX
+            scaleExtent(type == 31 ? m_state.viewportExt : m_state.windowExt, r.i32(8), r.i32(12),
+                        r.i32(16), r.i32(20));
             break;
-        }
         case 17: // EMR_SETMAPMODE
             m_state.mapMode = int(r.u32(8));
             break;
@@ -1494,8 +1542,7 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
             break;
         case 75: // EMR_EXTSELECTCLIPRGN: only "back to the whole picture" is read
             if (r.u32(12) == 5 && r.u32(8) == 0) {
-                m_state.clip.reset();
-                m_clipDirty = true;
+                unclip();
             }
             break;
         case 33: // EMR_SAVEDC
@@ -1553,67 +1600,33 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
         case 39: // EMR_CREATEBRUSHINDIRECT
             create(r.u32(8), makeBrush(r.u32(12), r.color(16), r.u32(20)));
             break;
-        case 93:   // EMR_CREATEMONOBRUSH
-        case 94: { // EMR_CREATEDIBPATTERNBRUSHPT
-            Brush brush;
-            brush.color = QColor(128, 128, 128);
-            brush.pattern = pattern(dib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28)));
-            create(r.u32(8), brush);
+        case 93: // EMR_CREATEMONOBRUSH
+        case 94: // EMR_CREATEDIBPATTERNBRUSHPT
+            create(r.u32(8), patternBrush(dib(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28))));
             break;
-        }
         case 49:  // EMR_CREATEPALETTE
         case 99:  // EMR_CREATECOLORSPACE
         case 122: // EMR_CREATECOLORSPACEW
             create(r.u32(8), Placeholder{});
             break;
-        case 82: { // EMR_EXTCREATEFONTINDIRECTW
-            Font font;
-            font.height = r.i32(12);
-            font.width = std::abs(double(r.i32(16)));
-            font.escapement = r.i32(20);
-            font.weight = r.i32(28);
-            font.italic = r.u8(32) != 0;
-            font.underline = r.u8(33) != 0;
-            font.strikeOut = r.u8(34) != 0;
-            font.charset = r.u8(35);
-            font.pitchFamily = r.u8(39);
-            for (qint64 i = 0; i < 32 && r.has(40 + 2 * i, 2) && r.u16(40 + 2 * i) != 0; ++i) {
-                font.face += QChar(r.u16(40 + 2 * i));
-            }
-            create(r.u32(8), font);
+        case 82: // EMR_EXTCREATEFONTINDIRECTW
+            create(r.u32(8), readFont(r, 12, 4, true));
             break;
-        }
-        case 42:   // EMR_ELLIPSE
-        case 43: { // EMR_RECTANGLE
-            QPainterPath path;
-            if (type == 43) {
-                path.addRect(rect(r, 8).normalized());
-            } else {
-                path.addEllipse(rect(r, 8).normalized());
-            }
-            shape(path, true, true);
+        case 42: // EMR_ELLIPSE
+        case 43: // EMR_RECTANGLE
+            rectangle(rect(r, 8), type == 42);
             break;
-        }
-        case 44: { // EMR_ROUNDRECT
-            QPainterPath path;
-            path.addRoundedRect(rect(r, 8).normalized(), std::abs(r.i32(24)) / 2.0,
-                                std::abs(r.i32(28)) / 2.0);
-            shape(path, true, true);
+        case 44: // EMR_ROUNDRECT
+            roundRect(rect(r, 8), r.i32(24), r.i32(28));
             break;
-        }
         case 45: // EMR_ARC
         case 46: // EMR_CHORD
         case 47: // EMR_PIE
             arc(rect(r, 8), point(r, 24), point(r, 32), type == 45 ? 0 : type == 47 ? 1 : 2);
             break;
-        case 15: { // EMR_SETPIXELV
-            QPainterPath dot;
-            dot.addRect(QRectF(point(r, 8), QSizeF(1, 1)));
-            if (toDevice(dot)) {
-                fillDevice(dot, r.color(16));
-            }
+        case 15: // EMR_SETPIXELV
+            pixel(point(r, 8), r.color(16));
             break;
-        }
         case 59: // EMR_BEGINPATH
             m_inPath = true;
             m_path = QPainterPath();
@@ -1663,16 +1676,12 @@ void Player::playEmf(const QByteArray &data, QSizeF devicePerMillimetre)
                 if (bytes.size() != count) {
                     break;
                 }
-                m_decoder.decode(codePageOfFont(m_state.font),
-                                 std::string_view(bytes.constData(), std::size_t(count)), chars);
+                chars = decoded(bytes);
             }
             const qint64 step = (options & 0x2000) ? 8 : 4; // ETO_PDY: x and y advances
             std::vector<double> dx;
-            if (chars.size() == count && offDx > 0 && r.has(offDx, count * step)) {
-                dx.reserve(std::size_t(count));
-                for (qint64 i = 0; i < count; ++i) {
-                    dx.push_back(r.i32(offDx + step * i));
-                }
+            if (chars.size() == count && offDx > 0) {
+                dx = readAdvances(r, offDx, count, step, 4);
             }
             if (!m_inPath) {
                 text(point(r, 36), chars, dx, options, rect(r, 56));
@@ -1723,6 +1732,16 @@ QSize imageSizeFor(QSizeF natural, qint64 maxPixels)
         height *= kMaxSide / side;
     }
     return QSize(std::max(1, int(width)), std::max(1, int(height)));
+}
+
+// The transparent image a picture shown at shown is drawn into; a null one when it cannot be had.
+QImage blankImage(QSizeF shown, qint64 maxPixels)
+{
+    QImage image(imageSizeFor(shown, maxPixels), QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        image.fill(Qt::transparent);
+    }
+    return image;
 }
 
 // A side the document does not give comes from the other one and the picture's proportions.
@@ -1800,11 +1819,10 @@ std::optional<DrawnMetafile> drawWmf(const QByteArray &data, QSizeF natural, qin
         return std::nullopt;
     }
     const QSizeF shown = completed(natural, own);
-    QImage image(imageSizeFor(shown, maxPixels), QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankImage(shown, maxPixels);
     if (image.isNull()) {
         return std::nullopt;
     }
-    image.fill(Qt::transparent);
     Player player(&image, QTransform(), image.width() / shown.width());
     player.playWmf(data, pos, objects, frame.topLeft(), frame.size(), QSizeF(image.size()));
     if (!player.drew()) {
@@ -1840,11 +1858,10 @@ std::optional<DrawnMetafile> drawEmf(const QByteArray &data, QSizeF natural, qin
         return std::nullopt;
     }
     const QSizeF shown = completed(natural, own);
-    QImage image(imageSizeFor(shown, maxPixels), QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankImage(shown, maxPixels);
     if (image.isNull()) {
         return std::nullopt;
     }
-    image.fill(Qt::transparent);
     const QTransform toImage = QTransform::fromTranslate(-device.left(), -device.top())
         * QTransform::fromScale(image.width() / device.width(), image.height() / device.height());
     Player player(&image, toImage, image.width() / shown.width());
