@@ -7,27 +7,12 @@
 // the input too, so that tiny and huge pictures are both tried.
 
 #include "editor/rtf/Metafile.h"
+#include "fuzz/GuiTarget.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
-
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_metafile";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

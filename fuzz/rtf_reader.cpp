@@ -6,30 +6,13 @@
 // puts the writer under the fuzzer.
 
 #include "editor/rtf/Rtf.h"
+#include "fuzz/GuiTarget.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdint>
 #include <cstdlib>
-
-// Qt keeps process-wide state that is never freed, and LeakSanitizer's check at exit trips over
-// Qt's threads: leaks are not what this target looks for.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_rtf_reader";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
