@@ -10,12 +10,11 @@
 
 #include <QTextCursor>
 
-#include <ostream>
-
 namespace {
 
 using rtf_test::fixture;
 using rtf_test::readDocument;
+using rtf_test::TextCase;
 using rtf_test::textOf;
 
 // A document with a list table of the given lists and overrides, then the body.
@@ -32,19 +31,7 @@ QByteArray withLists(const QByteArray &lists, const QByteArray &overrides, const
     ";}}"
 #define DECIMAL LEVEL("0", "\\'02\\'00.", "\\'01")
 
-struct ListCase
-{
-    const char *name;
-    QByteArray rtf;
-    QString text; // paragraphs joined by '\n'
-};
-
-void PrintTo(const ListCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-const ListCase kCases[] = {
+const TextCase kCases[] = {
     {"DecimalFromTheTable",
      withLists("{\\list" DECIMAL "\\listid7}", "{\\listoverride\\listid7\\ls1}",
                "\\pard\\ls1{\\listtext 9.\\tab}раз\\par\\pard\\ls1{\\listtext 9.\\tab}два\\par"),
@@ -186,7 +173,7 @@ const ListCase kCases[] = {
      QStringLiteral("1.\ta")},
 };
 
-class RtfReaderLists : public testing::TestWithParam<ListCase>
+class RtfReaderLists : public testing::TestWithParam<TextCase>
 { };
 
 TEST_P(RtfReaderLists, LabelsComeFromTheListTable)
@@ -200,7 +187,7 @@ TEST_P(RtfReaderLists, LabelsComeFromTheListTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RtfReaderLists, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ListCase> &info) {
+                         [](const testing::TestParamInfo<TextCase> &info) {
                              return std::string(info.param.name);
                          });
 

@@ -18,19 +18,8 @@ namespace {
 using rtf_test::fixture;
 using rtf_test::formatAt;
 using rtf_test::readDocument;
+using rtf_test::TextCase;
 using rtf_test::textOf;
-
-struct TextCase
-{
-    const char *name;
-    QByteArray rtf;
-    QString text; // paragraphs joined by '\n'
-};
-
-void PrintTo(const TextCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const TextCase kTextCases[] = {
     {"HexInDeclaredCodePage", fixture(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})"),

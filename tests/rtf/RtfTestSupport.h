@@ -14,6 +14,7 @@
 #include <QTextFragment>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,19 @@ inline QByteArray fixture(const QByteArray &utf8)
 }
 
 // Reads RTF that must be accepted; the test fails with the reader's message otherwise.
+// A document and the text it reads as, for a table of cases.
+struct TextCase
+{
+    const char *name;
+    QByteArray rtf;
+    QString text; // paragraphs joined by '\n'
+};
+
+inline void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 inline std::unique_ptr<QTextDocument> readDocument(const QByteArray &data)
 {
     auto document = std::make_unique<QTextDocument>();
