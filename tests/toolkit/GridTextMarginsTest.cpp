@@ -33,7 +33,8 @@ constexpr int rowMarkSpace = 20;
 const QColor white(Qt::white);
 const QColor indianRed(205, 92, 92);
 
-// The pixels of `part` that are not `back`: where the text's ink lies.
+// The pixels of `part` that are not `back`: where the text's ink lies. In device pixels, as are
+// all rectangles of ink here: on a screen of two device pixels a pixel, all figures double.
 QRect inkIn(const QImage &image, const QRect &part, const QColor &back)
 {
     QRect ink;
@@ -47,12 +48,25 @@ QRect inkIn(const QImage &image, const QRect &part, const QColor &back)
     return ink;
 }
 
-// The ink of a text drawn into `rect` of a picture like `like` (its format, so that it is
-// drawn alike): what the text's own side bearings and line spacing give, without a grid.
+int ratioOf(const QImage &image)
+{
+    return qRound(image.devicePixelRatio());
+}
+
+QRect devicePixels(const QRect &rect, int ratio)
+{
+    return {rect.topLeft() * ratio, rect.size() * ratio};
+}
+
+// The ink of a text drawn into `rect` of a picture like `like` (its format and pixel ratio, so
+// that it is drawn alike): what the text's own side bearings and line spacing give, without a
+// grid.
 QRect referenceInk(const QImage &like, const QRect &rect, const QFont &font, int flags,
                    const QString &text)
 {
-    QImage image(rect.right() + 20, rect.bottom() + 20, like.format());
+    const int ratio = ratioOf(like);
+    QImage image((rect.right() + 20) * ratio, (rect.bottom() + 20) * ratio, like.format());
+    image.setDevicePixelRatio(ratio);
     image.fill(white);
     {
         QPainter painter(&image);
@@ -79,10 +93,17 @@ public:
     {
         return grid.view()->visualRect(grid.view()->model()->index(row, column));
     }
-    // Where the text of the cell shows, the cell's grid lines and focus left aside.
+    // The cell in device pixels.
+    QRect cellPixels(const QImage &image, int row, int column) const
+    {
+        return devicePixels(cell(row, column), ratioOf(image));
+    }
+    // Where the text of the cell shows, the cell's grid lines left aside.
     QRect ink(const QImage &image, CellRef at) const
     {
-        return inkIn(image, cell(at.row, at.column).adjusted(0, 0, -1, -1), white);
+        const int ratio = ratioOf(image);
+        return inkIn(image, cellPixels(image, at.row, at.column).adjusted(0, 0, -ratio, -ratio),
+                     white);
     }
 
     Grid grid;
@@ -120,26 +141,31 @@ TEST(GridTextMargins, paintedTextKeepsItsDistanceFromTheCellsEdges)
     const QFont font = grid.effectiveStyle({0, 0}).font;
     // The reference text drawn into a rectangle at (100, 100), 200 wide and 60 high.
     const QRect place(100, 100, 200, 60);
+    const int ratio = ratioOf(image);
+    const QRect placed = devicePixels(place, ratio);
     for (int column = 0; column < int(std::size(cases)); ++column) {
         const MarginCase &c = cases[size_t(column)];
         SCOPED_TRACE(c.name);
-        const QRect cell = shown.cell(0, column);
+        const QRect cell = shown.cellPixels(image, 0, column);
         const QRect ink = shown.ink(image, {0, column});
         ASSERT_FALSE(ink.isEmpty());
         const QRect reference = referenceInk(image, place, font, int(c.alignment), text);
         ASSERT_FALSE(reference.isEmpty());
-        EXPECT_EQ(ink.size(), reference.size()); // the text shows whole
+        // The text shows whole.
+        EXPECT_EQ(ink.width(), reference.width());
+        EXPECT_EQ(ink.height(), reference.height());
         if (c.alignment & Qt::AlignLeft) {
-            EXPECT_EQ(ink.left() - cell.left(), marginX + reference.left() - place.left());
+            EXPECT_EQ(ink.left() - cell.left(), ratio * marginX + reference.left() - placed.left());
         } else {
-            // cell.right() is the grid line.
-            EXPECT_EQ(cell.right() - 1 - ink.right(), marginX + place.right() - reference.right());
+            // The cell's last pixels are the grid line.
+            EXPECT_EQ(cell.right() - ratio - ink.right(),
+                      ratio * marginX + placed.right() - reference.right());
         }
         if (c.alignment & Qt::AlignTop) {
-            EXPECT_EQ(ink.top() - cell.top(), marginY + reference.top() - place.top());
+            EXPECT_EQ(ink.top() - cell.top(), ratio * marginY + reference.top() - placed.top());
         } else {
-            EXPECT_EQ(cell.bottom() - 1 - ink.bottom(),
-                      marginY + place.bottom() - reference.bottom());
+            EXPECT_EQ(cell.bottom() - ratio - ink.bottom(),
+                      ratio * marginY + placed.bottom() - reference.bottom());
         }
     }
 }
@@ -193,11 +219,12 @@ TEST(GridTextMargins, aColumnSizedToItsCellsShowsItsWidestTextWhole)
     const QFont font = grid.effectiveStyle({1, 1}).font;
     const int flags = int(Qt::AlignLeft | Qt::AlignVCenter);
     const QRect reference = referenceInk(image, QRect(0, 0, 2000, 40), font, flags, widest);
-    const QRect cell = shown.cell(1, 1);
+    const int ratio = ratioOf(image);
+    const QRect cell = shown.cellPixels(image, 1, 1);
     const QRect ink = shown.ink(image, {1, 1});
     EXPECT_EQ(ink.width(), reference.width());
-    EXPECT_EQ(ink.left() - cell.left(), marginX + reference.left());
-    EXPECT_GE(cell.right() - 1 - ink.right(), marginX);
+    EXPECT_EQ(ink.left() - cell.left(), ratio * marginX + reference.left());
+    EXPECT_GE(cell.right() - ratio - ink.right(), ratio * marginX);
     // Not much wider than the text: a few pixels, not another word.
     EXPECT_LE(grid.columnWidth(1),
               QFontMetrics(font).horizontalAdvance(widest) * 21 / 20 + 2 * marginX + 10);
@@ -222,11 +249,13 @@ TEST(GridTextMargins, rowHeaderFitsItsNumbersTheMarginsAndTheRowMark)
         EXPECT_EQ(header->width(), grid.rowHeadersWidth());
     }
     const QImage image = header->grab().toImage();
+    const int ratio = ratioOf(image);
     const QRect section(0, header->sectionViewportPosition(0), header->width(),
                         header->sectionSize(0));
-    const QRect ink = inkIn(image, section.adjusted(0, 0, -1, -1), white);
+    const QRect ink
+        = inkIn(image, devicePixels(section, ratio).adjusted(0, 0, -ratio, -ratio), white);
     const QRect reference = referenceInk(image, QRect(0, 0, 100, section.height() - 1), font,
                                          int(Qt::AlignLeft | Qt::AlignVCenter), u"1"_s);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_EQ(ink.left(), marginX + reference.left());
+    EXPECT_EQ(ink.left(), ratio * marginX + reference.left());
 }
