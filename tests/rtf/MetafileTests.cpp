@@ -212,6 +212,91 @@ TEST(RtfMetafiles, RecordsBuiltHereAreDrawn)
     expectColour(drawnEmf->image, 0.75, 0.5, QColor(0, 0, 0, 0));
 }
 
+// Each shape record of either format draws its own shape where its fields say; the extents
+// scale the window along the axis each fraction is for. The picture is 100 by 50 pixels, a red
+// brush and the black hairline pen selected.
+struct ShapeCase
+{
+    const char *name;
+    QByteArray metafile;
+    std::vector<QPointF> red;   // fractions of the picture's width and height
+    std::vector<QPointF> clear; // as above
+};
+
+void PrintTo(const ShapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The EMF picture is 76.8 by 38.4 device units.
+QByteArray emfAnisotropic(const QByteArray &records)
+{
+    return emf(emfRedBrush() + emfRecord(17, {8}) + emfRecord(9, {100, 100})
+               + emfRecord(11, {76, 38}) + records);
+}
+
+const ShapeCase kShapes[] = {
+    {"WmfRectangle",
+     wmf(wmfStart() + wmfRecord(0x041B, {100, 200, 0, 0})),
+     {{0.02, 0.04}, {0.5, 0.5}},
+     {}},
+    {"WmfEllipse",
+     wmf(wmfStart() + wmfRecord(0x0418, {100, 200, 0, 0})),
+     {{0.5, 0.5}, {0.05, 0.5}},
+     {{0.02, 0.04}, {0.98, 0.96}}},
+    {"WmfRoundRectangle",
+     wmf(wmfStart() + wmfRecord(0x061C, {60, 120, 100, 200, 0, 0})),
+     {{0.5, 0.5}, {0.05, 0.5}, {0.5, 0.1}},
+     {{0.02, 0.04}, {0.98, 0.96}}},
+    // x by one half: the window becomes 100 by 100 and the rectangle fills it.
+    {"WmfScaledWindow",
+     wmf(wmfStart() + wmfRecord(0x0410, {1, 1, 2, 1}) + wmfRecord(0x041B, {100, 100, 0, 0})),
+     {{0.25, 0.5}, {0.9, 0.5}},
+     {}},
+    {"EmfRectangle",
+     emf(emfRedBrush() + emfRecord(43, {0, 0, 77, 39})),
+     {{0.02, 0.04}, {0.5, 0.5}},
+     {}},
+    {"EmfEllipse",
+     emf(emfRedBrush() + emfRecord(42, {0, 0, 77, 39})),
+     {{0.5, 0.5}, {0.05, 0.5}},
+     {{0.02, 0.04}, {0.98, 0.96}}},
+    {"EmfRoundRectangle",
+     emf(emfRedBrush() + emfRecord(44, {0, 0, 77, 39, 46, 23})),
+     {{0.5, 0.5}, {0.05, 0.5}, {0.5, 0.1}},
+     {{0.02, 0.04}, {0.98, 0.96}}},
+    // x by one half: the window becomes 50 by 100 and the rectangle fills it.
+    {"EmfScaledWindow",
+     emfAnisotropic(emfRecord(32, {1, 2, 1, 1}) + emfRecord(43, {0, 0, 50, 100})),
+     {{0.25, 0.5}, {0.9, 0.5}},
+     {}},
+    {"EmfUnscaledWindow",
+     emfAnisotropic(emfRecord(43, {0, 0, 50, 100})),
+     {{0.25, 0.5}},
+     {{0.9, 0.5}}},
+};
+
+class RtfMetafileShapes : public testing::TestWithParam<ShapeCase>
+{ };
+
+TEST_P(RtfMetafileShapes, AreDrawnWhereTheirFieldsSay)
+{
+    const auto drawn = rtf::detail::drawMetafile(GetParam().metafile, QSizeF(100, 50), 1'000'000);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawn->image.size(), QSize(100, 50));
+    for (const QPointF p : GetParam().red) {
+        expectColour(drawn->image, p.x(), p.y(), QColor(255, 0, 0));
+    }
+    for (const QPointF p : GetParam().clear) {
+        expectColour(drawn->image, p.x(), p.y(), QColor(0, 0, 0, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RtfMetafileShapes, testing::ValuesIn(kShapes),
+                         [](const testing::TestParamInfo<ShapeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // Drawn at the size it is shown at, scale included: an image scaled down when painted would lose
 // its thin lines.
 TEST(RtfMetafiles, AScaledPictureIsDrawnAtTheSizeItIsShown)
