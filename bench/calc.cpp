@@ -16,9 +16,9 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Culture.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QApplication>

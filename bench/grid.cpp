@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-// links: toolkit
+// links: grid
 // The grid at 100 000 rows × 18 columns, shown offscreen with the windows' settings (wrapped
 // text, rows that follow it, alternating rows): fill from file lines, one repaint, a find-like
 // pass reading every cell's text (and the grid's own search), the file form of every row,
@@ -9,9 +9,9 @@
 // table adds, and a key press in a cell beside a cell of 100 MB. Medians of a few runs; each
 // command's time includes the repaint it causes.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 #include "toolkit/Culture.h"
-#include "toolkit/GridModel.h"
+#include "toolkit/grid/GridModel.h"
 
 #include <QApplication>
 #include <QFile>

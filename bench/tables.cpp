@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-// links: budget calc tables toolkit resources testdoubles
+// links: budget calc tables grid toolkit resources testdoubles
 // The table commands through real table windows, shown offscreen, on generated tables: the
 // budget window with 100 000 rows × 7 columns (and the file commands on 1 000 000 rows, the
 // open on the same 100 000 rows in Windows-1251), the
@@ -27,9 +27,9 @@
 #include "toolkit/Clipboard.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Culture.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QApplication>

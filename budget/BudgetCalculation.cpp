@@ -6,7 +6,7 @@
 #include "tables/TableGrid.h"
 #include "toolkit/Culture.h"
 #include "toolkit/Dialogs.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QLineEdit>
 

@@ -5,7 +5,7 @@
 
 #include "toolkit/Culture.h"
 #include "toolkit/Dialogs.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <cmath>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "calc/Merge.h"
 
 #include "toolkit/Dialogs.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QStringList>
 

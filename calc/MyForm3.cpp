@@ -10,9 +10,9 @@
 #include "tables/KeyPreview.h"
 #include "tables/TableCommands.h"
 #include "toolkit/Application.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Navigation.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QCheckBox>
 #include <QFrame>

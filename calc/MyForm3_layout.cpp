@@ -16,13 +16,13 @@
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/FocusKeys.h"
 #include "toolkit/Fonts.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Guard.h"
 #include "toolkit/KeypadDecimal.h"
 #include "toolkit/MenuColours.h"
 #include "toolkit/MenuTable.h"
 #include "toolkit/Services.h"
 #include "toolkit/WholeText.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -10,8 +10,8 @@
 #include "tables/TableGrid.h"
 #include "tables/TextBoxes.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "tables/TextBoxes.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/DateTimePicker.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 #include "tables/TableFile.h"
 
 #include "tables/Windows1251.h"
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridText.h"
 
 #include <QStringDecoder>
 

@@ -11,10 +11,10 @@
 #include "tables/TextBoxes.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Form.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Navigation.h"
 #include "toolkit/SaveFile.h"
 #include "toolkit/Services.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QDir>
 #include <QFile>

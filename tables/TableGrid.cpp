@@ -4,8 +4,8 @@
 #include "tables/TableGrid.h"
 
 #include "tables/Windows1251.h"
-#include "toolkit/Grid.h"
 #include "toolkit/SaveFile.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QStringDecoder>
 

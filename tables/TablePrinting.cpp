@@ -3,8 +3,8 @@
 
 #include "tables/TablePrinting.h"
 
-#include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
+#include "toolkit/grid/Grid.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include "toolkit/Guard.h"
 
 #include "toolkit/Dialogs.h"
-#include "toolkit/Grid.h"
 
 #include <exception>
 #include <new>
@@ -16,8 +15,8 @@ bool guarded(Dialogs &dialogs, const std::function<void()> &handler)
     try {
         handler();
         return true;
-    } catch (const GridError &error) {
-        // The grid's refusals are written for a person (in Russian).
+    } catch (const Refusal &error) {
+        // A refusal is written for a person (in Russian).
         dialogs.message(
             QStringLiteral("Команда не выполнена: %1.").arg(QString::fromUtf8(error.what())));
     } catch (const std::bad_alloc &) {

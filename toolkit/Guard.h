@@ -11,13 +11,22 @@
 #include <QObject>
 
 #include <functional>
+#include <stdexcept>
 
 namespace toolkit {
 
 class Dialogs;
 
+// A command's refusal whose text is written for a person (in Russian): the guard shows it as
+// it is. The grid's GridError is one.
+class Refusal : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Runs the handler; on an exception shows a plain message box and returns false. Only a
-// GridError says its own text (a refusal written for a person); any other says none.
+// Refusal says its own text; any other says none.
 bool guarded(Dialogs &dialogs, const std::function<void()> &handler);
 
 template<typename Window>

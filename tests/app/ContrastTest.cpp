@@ -13,7 +13,7 @@
 #include "calc/MyForm3.h"
 #include "editor/MyForm1.h"
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

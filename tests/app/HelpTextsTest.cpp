@@ -12,7 +12,7 @@
 #include "editor/HelpText.h"
 #include "editor/MyForm1.h"
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "tests/support/QtMessages.h"
 #include "tests/support/TestServices.h"
 #include "tests/toolkit/ModalScript.h"
-#include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "budget/MyForm2.h"
 #include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "toolkit/Application.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "calc/Calculator.h"
 
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "calc/Merge.h"
 
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 // Readable values of the toolkit's types in test failure messages.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <ostream>
 

@@ -5,7 +5,7 @@
 // written at once, and row heights of wrapped text that agree with Qt's own layout whether the
 // grid counts the lines itself or lays the text out.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QFontMetrics>
 #include <QRandomGenerator>

@@ -13,7 +13,7 @@
 #include "tests/support/TestServices.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/Form.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAction>
 #include <QApplication>

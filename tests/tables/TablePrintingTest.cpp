@@ -7,8 +7,8 @@
 #include "tables/TablePrinting.h"
 #include "testing/RecordingPrinting.h"
 
-#include "toolkit/Grid.h"
 #include "toolkit/Printing.h"
+#include "toolkit/grid/Grid.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "tables/TableFile.h"
 #include "tables/TableGrid.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QBuffer>
 #include <QDir>

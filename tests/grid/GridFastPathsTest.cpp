@@ -7,7 +7,7 @@
 // on random lines from a fixed seed.
 
 #include "toolkit/Culture.h"
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 // fixed seed. A removal of scattered rows is announced one run at a time, and whoever reads
 // the table at each announcement (the view, a screen reader) must see it as it stands then.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

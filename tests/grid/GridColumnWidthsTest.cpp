@@ -4,7 +4,7 @@
 // The widths the grid's header really shows for appended columns: the last one appended gets
 // its set width and its sized-to-cells rule at once, not when the next column comes.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-#include "toolkit/GridLines.h"
+#include "toolkit/grid/GridLines.h"
 
 #include <algorithm>
 #include <new>

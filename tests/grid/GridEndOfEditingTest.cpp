@@ -6,7 +6,7 @@
 // back and forth between itself and the grid, nor end the edit twice: Enter moves one row down.
 
 #include "tests/support/Keys.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 
 #include "toolkit/Guard.h"
 #include "tests/support/TestServices.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -103,7 +103,7 @@ TEST(GuardTest, everyExceptionTheTablesThrowIsWrittenForAPerson)
     const QRegularExpression throwSite(u"\\bthrow\\b\\s*([^;]*);"_s);
     const QRegularExpression refusal(u"^GridError\\(\"([^\"]*)\""_s);
     int sites = 0;
-    for (const char *folder : {"toolkit", "tables", "budget", "calc"}) {
+    for (const char *folder : {"toolkit", "toolkit/grid", "tables", "budget", "calc"}) {
         QDirIterator files(QStringLiteral(ZOREMKA_SOURCE_DIR "/") + QLatin1StringView(folder),
                            {u"*.cpp"_s, u"*.h"_s}, QDir::Files);
         while (files.hasNext()) {

@@ -7,7 +7,7 @@
 // are found in pictures of the view and compared with the same text drawn at a known place, so
 // that they hold in any font.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-#include "toolkit/GridAccessible.h"
+#include "toolkit/grid/GridAccessible.h"
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

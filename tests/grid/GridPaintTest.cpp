@@ -5,8 +5,8 @@
 // the cell-painting hook that drops grid lines, the row-painted hook, the row header's width and
 // row heights that follow wrapped text for the changed rows only.
 
-#include "toolkit/Grid.h"
-#include "toolkit/GridModel.h"
+#include "toolkit/grid/Grid.h"
+#include "toolkit/grid/GridModel.h"
 
 #include <QHeaderView>
 #include <QImage>

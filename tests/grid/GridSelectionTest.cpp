@@ -8,7 +8,7 @@
 #include "testing/MemoryClipboard.h"
 #include "tests/support/Keys.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include <QHeaderView>
 #include <QTableView>

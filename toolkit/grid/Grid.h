@@ -22,6 +22,8 @@
 // borders are painted by the grid's own delegate from the same style function that
 // effectiveStyle() returns.
 
+#include "toolkit/Guard.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QColor>
@@ -125,10 +127,10 @@ struct GridColumn
 
 // Removing the row for new entries, a row or column that does not exist, or more columns than
 // Grid::maxColumns. The text (UTF-8) is Russian, written for the person the guard shows it to.
-class GridError : public std::runtime_error
+class GridError : public Refusal
 {
 public:
-    using std::runtime_error::runtime_error;
+    using Refusal::Refusal;
 };
 
 class GridModel;

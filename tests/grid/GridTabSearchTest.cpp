@@ -5,7 +5,7 @@
 // in every lane of a word, bytes that look like a tab but for their high bit, a tab last in a
 // block, no tab at all, from every offset 0 to 63.
 
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridText.h"
 
 #include <QByteArray>
 

@@ -4,11 +4,11 @@
 // The grid contract, data side: the row for new entries, values and their text form, the
 // compact storage's two file paths, columns, hidden rows and removals in contiguous runs.
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 #include "tests/support/Keys.h"
 #include "toolkit/Culture.h"
-#include "toolkit/GridModel.h"
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridModel.h"
+#include "toolkit/grid/GridText.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-#include "toolkit/GridModel.h"
+#include "toolkit/grid/GridModel.h"
 
 #include "toolkit/Blocks.h"
 #include "toolkit/Culture.h"
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-#include "toolkit/Grid.h"
+#include "toolkit/grid/Grid.h"
 
 #include "toolkit/Blocks.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/GridAccessible.h"
-#include "toolkit/GridModel.h"
-#include "toolkit/GridText.h"
 #include "toolkit/KeypadDecimal.h"
+#include "toolkit/grid/GridAccessible.h"
+#include "toolkit/grid/GridModel.h"
+#include "toolkit/grid/GridText.h"
 
 #include <QApplication>
 #include <QEvent>

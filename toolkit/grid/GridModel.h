@@ -9,8 +9,8 @@
 // beginInsertRows per append, one beginRemoveRows per run. The view, its selection of cells and
 // its painting belong to Grid.
 
-#include "toolkit/Grid.h"
-#include "toolkit/GridLines.h"
+#include "toolkit/grid/Grid.h"
+#include "toolkit/grid/GridLines.h"
 
 #include <QAbstractTableModel>
 

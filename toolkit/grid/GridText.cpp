@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) 2026 Разработчики Зоремки
 
-#include "toolkit/GridText.h"
+#include "toolkit/grid/GridText.h"
 
 #include "toolkit/Culture.h"
 
