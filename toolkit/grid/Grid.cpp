@@ -9,6 +9,7 @@
 #include "toolkit/grid/GridAccessible.h"
 #include "toolkit/grid/GridModel.h"
 #include "toolkit/grid/GridText.h"
+#include "toolkit/grid/TextMetrics.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,14 +24,11 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -38,220 +36,7 @@
 
 namespace toolkit {
 
-namespace {
-
-constexpr int paddingX = 3; // between a cell's edge and its text, both sides
-constexpr int paddingY = 2;
-constexpr int rowHeaderGlyphSpace = 20; // where the current-row mark sits in other grids
-
-int textFlags(const EffectiveStyle &style)
-{
-    return int(style.alignment) | (style.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-}
-
-QRect textRect(const QRect &cell)
-{
-    return cell.adjusted(paddingX, paddingY, -paddingX - 1, -paddingY - 1);
-}
-
-// A cell shows at most this many characters of at least minimumAdvance pixels: a line across
-// its text rectangle, or with wrapping as many lines as fit into it and the viewport.
-constexpr int minimumAdvance = 2;
-qsizetype shownLimit(const EffectiveStyle &style, const QRect &text, int viewportHeight,
-                     int lineHeight)
-{
-    const qsizetype perLine = std::max(text.width(), 0) / minimumAdvance + 2;
-    if (!style.wrap) {
-        return perLine;
-    }
-    const int height = std::min(std::max(text.height(), 0), std::max(viewportHeight, 0));
-    return perLine * (height / std::max(lineHeight, 1) + 2);
-}
-
-// Where a text longer than the limit shows: its start, its end when aligned right on one line,
-// its middle when centred on one line.
-qsizetype shownStart(const EffectiveStyle &style, qsizetype size, qsizetype limit)
-{
-    if (style.wrap || size <= limit) {
-        return 0;
-    }
-    if (style.alignment & Qt::AlignRight) {
-        return size - limit;
-    }
-    return style.alignment & Qt::AlignHCenter ? (size - limit) / 2 : 0;
-}
-
-// The part of a text that shows, whole surrogate pairs.
-QString shownPart(const QString &text, const EffectiveStyle &style, qsizetype limit)
-{
-    if (text.size() <= limit) {
-        return text;
-    }
-    qsizetype start = shownStart(style, text.size(), limit);
-    if (start > 0 && text[start].isLowSurrogate()) {
-        ++start;
-    }
-    qsizetype size = std::min(limit, text.size() - start);
-    if (size > 0 && text[start + size - 1].isHighSurrogate()) {
-        --size;
-    }
-    return text.mid(start, size);
-}
-
-// The advance of the characters up to U+04FF (Latin, Greek, Cyrillic) in one font, so that most
-// cells are known to fit on one line without laying their text out.
-struct FontWidths
-{
-    explicit FontWidths(const QFont &font)
-        : font(font)
-        , metrics(font)
-    {
-        for (int c = 0; c < int(std::size(advance)); ++c) {
-            advance[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
-            // A character of two UTF-8 bytes takes at most half its advance per byte.
-            widestPerByte = std::max(widestPerByte, c < 0x80 ? advance[c] : (advance[c] + 1) / 2);
-        }
-        lineHeight = metrics.height();
-    }
-    // The bounding height of wrapped text of n lines (1 to 16) as the layout gives it with these
-    // flags, measured once: line positions are fractional and the alignment moves them, so the
-    // heights do not grow by a whole number of pixels a line.
-    const std::array<int, 17> &wrappedHeights(int flags) const
-    {
-        std::array<int, 17> &heights = wrapped[flags];
-        if (heights[1] == 0) {
-            const QString letter(QChar(u'\u0428'));
-            const QRect narrow(0, 0, metrics.horizontalAdvance(letter) + 1, 1 << 20);
-            QString lines = letter;
-            for (size_t n = 1; n < heights.size(); ++n) {
-                heights[n] = metrics.boundingRect(narrow, flags, lines).height();
-                lines += u' ' + letter;
-            }
-        }
-        return heights;
-    }
-    QFont font;
-    QFontMetrics metrics;
-    int advance[0x500];
-    int widestPerByte = 0;
-    int lineHeight = 0;
-    mutable std::map<int, std::array<int, 17>> wrapped;
-};
-
-// The widest sum of advances that surely fits on one line of `available` pixels: room is left
-// for kerning.
-int oneLineLimit(int available)
-{
-    return int((available - 2) / 1.05);
-}
-
-// The text width that oneLineLimit() accepts for a sum of advances.
-int oneLineAvailable(int sum)
-{
-    return int(std::ceil(sum * 1.05)) + 2;
-}
-
-// Characters between which word wrapping never breaks: letters, digits and the punctuation that
-// sticks to them. Blanks are the only break opportunities in a text made of these.
-bool holdsTogether(char16_t c)
-{
-    if (c >= 0x500) {
-        return false;
-    }
-    const QChar ch(c);
-    return ch.isLetterOrNumber() || c == u'.' || c == u',' || c == u':' || c == u';' || c == u'%'
-        || c == u'"' || c == u'\'';
-}
-
-// The lines of word-wrapped text, counted from the advances without laying it out: single blanks
-// between words, and the count the same whether the words are as wide as their advances allow
-// for kerning or as narrow. 0 when the count is not sure.
-int wrappedLines(const FontWidths &widths, const QString &text, int available)
-{
-    const qsizetype size = text.size();
-    if (size == 0 || text.front() == u' ' || text.back() == u' ') {
-        return 0;
-    }
-    QVarLengthArray<int, 32> words;
-    int word = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u' ') {
-            if (text[i + 1] == u' ') {
-                return 0;
-            }
-            words.push_back(word);
-            word = 0;
-        } else if (holdsTogether(c) || (c == u'-' && i == 0 && size > 1 && text[1].isDigit())) {
-            word += widths.advance[c];
-        } else {
-            return 0;
-        }
-    }
-    words.push_back(word);
-    const int space = widths.advance[u' '];
-    // Greedy filling, as the layout does; `fits` says whether a line of that advance fits. A
-    // word wider than the cell is not broken: it stands on a line of its own.
-    const auto lines = [&](auto fits) {
-        int count = 1;
-        int used = words.front();
-        for (qsizetype i = 1; i < words.size(); ++i) {
-            if (fits(used + space + words[i])) {
-                used += space + words[i];
-            } else {
-                ++count;
-                used = words[i];
-            }
-        }
-        return count;
-    };
-    const int wide = lines([&](int advance) { return advance <= oneLineLimit(available); });
-    const int narrow = lines([&](int advance) { return advance * 0.95 - 2 <= available; });
-    return wide == narrow ? wide : 0;
-}
-
-// The sum of the advances of a UTF-8 text from the table alone; -1 when a character is outside
-// it. It only reads, so several threads may measure at once.
-int tableWidth(const FontWidths &widths, QByteArrayView utf8)
-{
-    int sum = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *end = p + utf8.size();
-    while (p < end) {
-        unsigned ch = *p;
-        if (ch < 0x80) {
-            ++p;
-        } else if ((ch & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80
-                   && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
-            p += 2;
-        } else {
-            return -1;
-        }
-        sum += widths.advance[ch];
-    }
-    return sum;
-}
-
-// The sum of the advances of a UTF-8 text, laid out only when a character is outside the table.
-int utf8Width(const FontWidths &widths, QByteArrayView utf8)
-{
-    const int sum = tableWidth(widths, utf8);
-    return sum >= 0 ? sum : widths.metrics.horizontalAdvance(gridtext::decodeUtf8(utf8));
-}
-
-bool fitsOnOneLine(const FontWidths &widths, const QString &text, int available)
-{
-    int sum = 0;
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x500 || ch == u'\n' || ch == u'\r') {
-            return false;
-        }
-        sum += widths.advance[ch.unicode()];
-    }
-    return sum <= oneLineLimit(available);
-}
-
-} // namespace
+using namespace textmetrics;
 
 class GridView;
 class GridDelegate;
@@ -283,14 +68,12 @@ struct Grid::Private
     std::vector<int> gestureRows;
 
     mutable std::vector<StyleLayers> layers; // per column; empty when stale
-    mutable std::map<QString, std::unique_ptr<FontWidths>> widths;
-    mutable const FontWidths *lastWidths = nullptr;
+    FontWidthsCache fontWidths;
 
     const std::vector<StyleLayers> &columnLayers() const;
     void stylesChanged();
     EffectiveStyle cellStyle(int row, int column) const;
     EffectiveStyle headerStyle(Qt::Orientation orientation) const;
-    const FontWidths &fontWidths(const QFont &font) const;
     bool paintingHook(CellPaintingArgs &args) const;
     // The part of a cell's text its painting lays out: laying out the whole of a cell of many
     // megabytes took seconds on every repaint, even of another cell, though a cell never shows
@@ -313,22 +96,22 @@ struct Grid::Private
         // stored bytes of narrow rows are keys as they are (they stay put during the pass).
         mutable std::array<QHash<QString, int>, 2> laidOut;
         mutable std::array<std::unordered_map<std::string_view, int>, 2> laidOutBytes;
-        int plainHeight(size_t parity, std::string_view utf8, const Private &d) const
+        int plainHeight(size_t parity, std::string_view utf8) const
         {
             auto found = laidOutBytes[parity].find(utf8);
             if (found == laidOutBytes[parity].end()) {
                 const QString text
                     = gridtext::decodeUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-                found = laidOutBytes[parity].emplace(utf8, plainHeight(parity, text, d)).first;
+                found = laidOutBytes[parity].emplace(utf8, plainHeight(parity, text)).first;
             }
             return found->second;
         }
-        int plainHeight(size_t parity, const QString &text, const Private &d) const
+        int plainHeight(size_t parity, const QString &text) const
         {
             auto found = laidOut[parity].constFind(text);
             if (found == laidOut[parity].constEnd()) {
                 found = laidOut[parity].insert(
-                    text, d.cellHeight(style[parity], *widths[parity], available, text, false));
+                    text, cellHeight(style[parity], *widths[parity], available, text, false));
             }
             return *found;
         }
@@ -343,7 +126,6 @@ struct Grid::Private
     };
     std::vector<AutoWidth> autoWidths;
     int removing = 0; // inside a removal of rows: the widths are refitted once after it
-    int textWidth(const QFont &font, const QString &text) const;
     // A cell's width for a column sized to its cells (0 when it is empty), and whether its text
     // stays on one line.
     struct CellFit
@@ -390,8 +172,6 @@ struct Grid::Private
     void ensureVisibleRowHeights(); // the rows in the viewport and a screen below
     void measureRowHeights(const std::vector<int> &rows);
     int computeRowHeight(int row, const std::vector<HeightColumn> &columns) const;
-    int cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
-                   const QString &text, bool surelyOneLine) const;
 
     // Qt's row header walks all its sections once per removed run (its hidden sections): with
     // more runs than this it is detached for the removal and given its state back after.
@@ -843,20 +623,6 @@ EffectiveStyle Grid::Private::headerStyle(Qt::Orientation orientation) const
     return overlay(base, orientation == Qt::Vertical ? rowHeaders : columnHeaders);
 }
 
-const FontWidths &Grid::Private::fontWidths(const QFont &font) const
-{
-    // QFont::key() formats numbers: too slow to look up once per cell.
-    if (lastWidths && lastWidths->font == font) {
-        return *lastWidths;
-    }
-    auto &entry = widths[font.key()];
-    if (!entry) {
-        entry = std::make_unique<FontWidths>(font);
-    }
-    lastWidths = entry.get();
-    return *entry;
-}
-
 QString Grid::Private::shownText(int row, int column, const EffectiveStyle &style,
                                  const QRect &text) const
 {
@@ -920,19 +686,6 @@ std::vector<int> Grid::Private::autoSizedColumns() const
     return columns;
 }
 
-int Grid::Private::textWidth(const QFont &font, const QString &text) const
-{
-    const FontWidths &widths = fontWidths(font);
-    int sum = 0;
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x500) {
-            return widths.metrics.horizontalAdvance(text);
-        }
-        sum += widths.advance[ch.unicode()];
-    }
-    return sum;
-}
-
 // `sum`: the advances of a one-line text in the cell's column font.
 Grid::Private::CellFit Grid::Private::fitOfAdvances(int sum, int row, int column,
                                                     const std::vector<HeightColumn> &plain) const
@@ -982,7 +735,8 @@ Grid::Private::CellFit Grid::Private::cellFit(int row, int column,
     if (text.isEmpty()) {
         return {0, true};
     }
-    const int sum = textWidth(ownStyles ? cellStyle(row, column).font : c.style[parity].font, text);
+    const int sum = textWidth(
+        fontWidths(ownStyles ? cellStyle(row, column).font : c.style[parity].font), text);
     return {fitOfAdvances(sum, row, column, plain).width,
             !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available)};
 }
@@ -1248,22 +1002,6 @@ void Grid::Private::updateRowHeaderWidth()
     }
 }
 
-int Grid::Private::cellHeight(const EffectiveStyle &style, const FontWidths &widths, int available,
-                              const QString &text, bool surelyOneLine) const
-{
-    const int oneLine = widths.lineHeight + 2 * paddingY;
-    if (!style.wrap || surelyOneLine || fitsOnOneLine(widths, text, available)) {
-        return oneLine;
-    }
-    if (const int lines = wrappedLines(widths, text, available); lines > 0 && lines <= 16) {
-        return std::max(oneLine,
-                        widths.wrappedHeights(textFlags(style))[size_t(lines)] + 2 * paddingY);
-    }
-    const QRect bounds = widths.metrics.boundingRect(QRect(0, 0, std::max(available, 1), 1 << 20),
-                                                     textFlags(style), text);
-    return std::max(oneLine, bounds.height() + 2 * paddingY);
-}
-
 int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &columns) const
 {
     int height = q->rowTemplateHeight();
@@ -1310,7 +1048,7 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
             if (!c.style[parity].wrap || (!unknown && sum <= c.limit)) {
                 height = std::max(height, widths.lineHeight + 2 * paddingY);
             } else {
-                height = std::max(height, c.plainHeight(parity, utf8, *this));
+                height = std::max(height, c.plainHeight(parity, utf8));
             }
         }
         return height;
@@ -1327,7 +1065,7 @@ int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &co
             text = text.first(columns[column].measured[parity]);
         }
         if (plain) {
-            height = std::max(height, columns[column].plainHeight(parity, text, *this));
+            height = std::max(height, columns[column].plainHeight(parity, text));
         } else {
             const EffectiveStyle style = cellStyle(row, int(column));
             height = std::max(
