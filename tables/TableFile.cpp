@@ -4,17 +4,12 @@
 #include "tables/TableFile.h"
 
 #include "tables/Windows1251.h"
-#include "toolkit/grid/GridText.h"
+#include "toolkit/grid/ByteScan.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tables {
 
@@ -57,88 +52,6 @@ QByteArray toUtf8(const QByteArray &bytes)
         utf8 = windows1251ToUtf8(bytes);
     }
     return utf8;
-}
-
-#ifdef __SSE2__
-// Sixteen bytes of a line, the first `count` of them its own: their tabs, where a CR or LF
-// is, and whether they are surely valid UTF-8 of one- and two-byte characters (Latin, Greek,
-// Cyrillic), given whether the byte before them began a two-byte character (`lead`).
-struct Chunk
-{
-    unsigned breaks;
-    unsigned tabs;
-    bool twoByteText;
-    bool leadAtEnd;
-};
-
-Chunk scanChunk(__m128i chunk, unsigned own, bool lead)
-{
-    Chunk c;
-    c.breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
-                                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))))
-        & own;
-    if (c.breaks) {
-        own = (1u << std::countr_zero(c.breaks)) - 1;
-    }
-    c.tabs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))) & own;
-    // As signed bytes: ASCII is 0 to 127, continuation bytes -128 to -65, two-byte leads (C2 to
-    // DF) -62 to -33.
-    const unsigned ascii = ~unsigned(_mm_movemask_epi8(chunk)) & 0xFFFF;
-    const unsigned continuation
-        = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-64), chunk)));
-    const unsigned leads = unsigned(_mm_movemask_epi8(_mm_and_si128(
-        _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), chunk))));
-    // Each lead is followed by one continuation byte, and each continuation byte follows a lead.
-    c.twoByteText = ((ascii | continuation | leads) & own) == own
-        && (continuation & own) == (((leads << 1) | unsigned(lead)) & own);
-    // A line end right at the start leaves the lead before it as the last byte.
-    c.leadAtEnd = own != 0 ? (leads & (own + 1) >> 1) != 0 : lead;
-    return c;
-}
-#endif
-
-// Counts the tabs from p up to the first CR or LF and returns where that is (or end). One pass
-// over every byte, sixteen at a time where the processor allows; on the way it tells whether
-// the line is surely valid UTF-8 (false: not known, to be checked by the one who stores it).
-const char *scanLine(const char *p, const char *const end, qsizetype &tabs, bool &validUtf8)
-{
-#ifdef __SSE2__
-    bool lead = false;
-    validUtf8 = true;
-    while (p < end) {
-        __m128i chunk;
-        unsigned own = 0xFFFF;
-        if (end - p >= 16) {
-            chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        } else {
-            // The last bytes, padded with zeros: ASCII, neither tab nor line end.
-            alignas(16) char last[16] = {};
-            std::memcpy(last, p, size_t(end - p));
-            chunk = _mm_load_si128(reinterpret_cast<const __m128i *>(last));
-            own = (1u << (end - p)) - 1;
-        }
-        const Chunk c = scanChunk(chunk, own, lead);
-        tabs += toolkit::gridtext::popcount16(c.tabs);
-        validUtf8 = validUtf8 && c.twoByteText;
-        if (c.breaks || own != 0xFFFF) {
-            validUtf8 = validUtf8 && !c.leadAtEnd; // a character cut by the line end
-            return c.breaks ? p + std::countr_zero(c.breaks) : end;
-        }
-        lead = c.leadAtEnd;
-        p += 16;
-    }
-    validUtf8 = validUtf8 && !lead;
-    return end;
-#else
-    validUtf8 = false;
-    for (; p < end; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            return p;
-        }
-        tabs += *p == '\t';
-    }
-    return end;
-#endif
 }
 
 } // namespace
@@ -191,9 +104,13 @@ qsizetype RowCutter::cut(const char *data, qsizetype pos, qsizetype size, bool l
                          std::vector<RowSpan> &rows)
 {
     while (status == DecodedTable::Status::Ok && pos < size) {
-        qsizetype tabs = 0;
-        bool validUtf8 = false;
-        const qsizetype end = scanLine(data + pos, data + size, tabs, validUtf8) - data;
+        // Where the line ends, its tabs, and whether it is surely valid UTF-8 (false: not known,
+        // to be checked by the one who stores it).
+        const toolkit::gridtext::FileLine scanned
+            = toolkit::gridtext::scanFileLine(data + pos, data + size);
+        const qsizetype end = scanned.end - data;
+        const qsizetype tabs = scanned.tabs;
+        const bool validUtf8 = scanned.twoByteText;
         if (!last && end >= size - 1) {
             break; // the line, or its line end, may go on in what is still to come
         }

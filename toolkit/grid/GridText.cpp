@@ -11,13 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 namespace toolkit::gridtext {
 
 namespace {
@@ -198,49 +191,6 @@ std::optional<double> fastValue(const auto *text, qsizetype size, char16_t separ
         return std::nullopt;
     }
     return value;
-}
-
-// The same for [-]digits[<separator>digits] of at most eight bytes after the sign, `word` holding
-// those bytes (and whatever follows them), without a guess that depends on the digits: the bytes
-// are sorted and the digits joined eight at a time. `separator` is neither a digit nor a sign.
-bool shortFastValue(quint64 word, int size, bool negative, char separator, double &value)
-{
-    constexpr quint64 ones = 0x0101010101010101;
-    constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
-    const auto zeroBytes = [](quint64 x) {
-        return ~(((x & lows) + lows) | x | lows);
-    };
-    const quint64 bytes = size == 8 ? ~quint64(0) : (quint64(1) << (8 * size)) - 1;
-    const quint64 inside = bytes & (ones * 0x80);
-    // 0x80 in every byte that is a digit (0x30 to 0x39), or the separator.
-    const quint64 low = word & (ones * 0x0F);
-    const quint64 digits = zeroBytes((word & (ones * 0xF0)) ^ (ones * 0x30))
-        & ~(((low + ones * 6) & (ones * 0x10)) << 3);
-    const quint64 points = zeroBytes(word ^ (ones * quint8(separator))) & inside;
-    if (size == 0 || (inside & ~digits & ~points) != 0 || (points & (points - 1)) != 0) {
-        return false;
-    }
-    quint64 values = low & bytes;
-    int count = size;
-    int decimals = 0;
-    if (points != 0) {
-        const int point = std::countr_zero(points) / 8;
-        if (point == 0 || point == size - 1) {
-            return false; // no digit before it or after it
-        }
-        decimals = size - point - 1;
-        values = (values & ((quint64(1) << (8 * point)) - 1))
-            | ((values >> (8 * (point + 1))) << (8 * point));
-        --count;
-    }
-    // The first digit in the lowest byte; leading zeros make eight of them.
-    values <<= 8 * (8 - count);
-    values = ((values * (10 * 0x100 + 1)) >> 8) & 0x00FF00FF00FF00FF;
-    values = ((values * (100 * 0x10000 + 1)) >> 16) & 0x0000FFFF0000FFFF;
-    values = (values * (10000 * 0x100000000 + 1)) >> 32;
-    const double magnitude = double(values) / powersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 } // namespace
@@ -431,9 +381,8 @@ void readPlainNumbersUtf8(QByteArrayView line, int cells, int left, int right, c
         double value = 0;
         bool read = false;
         if (eightAtATime && size - negative <= 8 && end - (start + negative) >= 8) {
-            quint64 word;
-            std::memcpy(&word, start + negative, sizeof word);
-            read = shortFastValue(word, int(size - negative), negative, char(separator), value);
+            read = readShortNumber(start + negative, int(size - negative), negative,
+                                   char(separator), value);
         } else if (plain && (negative || unsigned(*start - '0') <= 9)) { // else surely none
             const std::optional<double> number
                 = fastValue(reinterpret_cast<const unsigned char *>(start), size, separator);
@@ -443,32 +392,14 @@ void readPlainNumbersUtf8(QByteArrayView line, int cells, int left, int right, c
         out[right - column] = value;
         forCulture[right - column] = !read && shape.mayBeNumber(QByteArrayView(start, size));
     };
-    // The tabs eight bytes at a time, each word's found at once: a search from each cell's start
-    // would guess wrong at the end of nearly every cell.
-    const char *p = line.data();
-    const char *start = p;
+    const char *start = line.data();
     int column = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 ones = 0x0101010101010101;
-        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
-        for (; column < last && end - p >= 8; p += 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            const quint64 x = word ^ (ones * '\t');
-            quint64 tabs = ~(((x & lows) + lows) | x | lows);
-            while (tabs && column < last) {
-                const char *const tab = p + std::countr_zero(tabs) / 8;
-                read(start, tab, column++);
-                start = tab + 1;
-                tabs &= tabs - 1;
-            }
-        }
-    }
-    for (; column < last && p < end; ++p) {
-        if (*p == '\t') {
-            read(start, p, column++);
-            start = p + 1;
-        }
+    if (column < last) {
+        eachTab(start, end, [&](const char *tab) {
+            read(start, tab, column++);
+            start = tab + 1;
+            return column < last;
+        });
     }
     for (; column < last; ++column) { // a line short of its tabs: the rest is its last cell
         read(start, end, column);
@@ -492,315 +423,6 @@ void appendFlattenedUtf8(QStringView text, QByteArray &out)
         flat.append(c == u'\t' || c == u'\r' || c == u'\n' ? QChar(u' ') : c);
     }
     out.append(flat.toUtf8());
-}
-
-namespace {
-
-// Whether the bytes from p on are valid UTF-8 (no overlong forms, surrogates or code points
-// above U+10FFFF).
-bool validUtf8(const unsigned char *p, const unsigned char *end)
-{
-    while (p < end) {
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            if (!(word & 0x8080808080808080)) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        if (c - 0xC2 < 0x1E) { // two bytes: most non-Latin letters
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) {
-                return false;
-            }
-            p += 2;
-            continue;
-        }
-        int length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (int i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        p += length;
-    }
-    return true;
-}
-
-} // namespace
-
-LineScan scanLine(QByteArrayView line, bool checkUtf8)
-{
-    // Eight bytes at a time: a byte equal to b is a zero byte of word ^ (ones * b).
-    constexpr quint64 ones = 0x0101010101010101;
-    constexpr quint64 highs = 0x8080808080808080;
-    constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
-    const auto zeroBytes = [](quint64 x) {
-        return ~(((x & lows) + lows) | x | lows);
-    };
-    LineScan scan;
-    const auto *begin = reinterpret_cast<const unsigned char *>(line.data());
-    const auto *end = begin + line.size();
-    const auto *p = begin;
-    quint64 breaks = 0;
-    quint64 nonAscii = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        // At most one bit a byte (its top bit): summed by one multiplication.
-        scan.tabs += qsizetype(((zeroBytes(word ^ (ones * '\t')) >> 7) * ones) >> 56);
-        breaks |= zeroBytes(word ^ (ones * '\n')) | zeroBytes(word ^ (ones * '\r'));
-        nonAscii |= word & highs;
-    }
-    for (; p < end; ++p) {
-        scan.tabs += *p == '\t';
-        breaks |= *p == '\n' || *p == '\r';
-        nonAscii |= *p & 0x80;
-    }
-    scan.storable = !breaks && (!nonAscii || !checkUtf8 || validUtf8(begin, end));
-    return scan;
-}
-
-ByteSearch::ByteSearch(QByteArrayView term, const ByteCounts *counts)
-    : m_term(term.toByteArray())
-    , m_last(std::max<qsizetype>(term.size() - 1, 0))
-{
-    if (term.size() < 2) {
-        return;
-    }
-    if (!counts) {
-        // Without counts: the first byte that does not start a UTF-8 sequence, and the last.
-        for (qsizetype i = 0; i < m_last; ++i) {
-            if ((uchar(term[i]) & 0xC0) != 0xC0) {
-                m_first = i;
-                break;
-            }
-        }
-        return;
-    }
-    // The two rarest bytes of the term in the text, at two places.
-    const auto rarer = [&](qsizetype a, qsizetype b) {
-        return (*counts)[uchar(term[a])] < (*counts)[uchar(term[b])];
-    };
-    m_first = 0;
-    for (qsizetype i = 1; i < term.size(); ++i) {
-        if (rarer(i, m_first)) {
-            m_first = i;
-        }
-    }
-    m_last = m_first == 0 ? 1 : 0;
-    for (qsizetype i = 0; i < term.size(); ++i) {
-        if (i != m_first && rarer(i, m_last)) {
-            m_last = i;
-        }
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-namespace {
-
-// Thirty-two places at a time where the processor has AVX2 (most made since 2013); the last
-// block overlaps places already ruled out. No lambda: it would not inherit the target.
-__attribute__((target("avx2"))) qsizetype indexInWide(const char *data, qsizetype starts,
-                                                      const char *term, qsizetype length,
-                                                      qsizetype firstAt, qsizetype lastAt)
-{
-    const __m256i first = _mm256_set1_epi8(term[firstAt]);
-    const __m256i last = _mm256_set1_epi8(term[lastAt]);
-    for (qsizetype at = 0;; at += 32) {
-        const bool final = at + 32 >= starts;
-        if (final) {
-            at = starts - 32;
-        }
-        const __m256i a
-            = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + firstAt));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + lastAt));
-        auto candidates = unsigned(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-        for (; candidates; candidates &= candidates - 1) {
-            const qsizetype start = at + std::countr_zero(candidates);
-            if (std::memcmp(data + start, term, size_t(length)) == 0) {
-                return start;
-            }
-        }
-        if (final) {
-            return -1;
-        }
-    }
-}
-
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
-
-} // namespace
-#endif
-
-qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
-{
-    const qsizetype length = m_term.size();
-    if (length <= 1) {
-        return length == 0 ? 0 : bytes.indexOf(m_term[0]);
-    }
-    const qsizetype starts = bytes.size() - length + 1; // the places the term can start at
-    const char *data = bytes.data();
-    const char *term = m_term.constData();
-    qsizetype at = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (hasAvx2 && starts >= 32) {
-        return indexInWide(data, starts, term, length, m_first, m_last);
-    }
-#endif
-#if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi8(term[m_first]);
-    const __m128i last = _mm_set1_epi8(term[m_last]);
-    // Sixteen places from `from` on: the first where the term starts, or -1.
-    const auto block = [&](qsizetype from) -> qsizetype {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from + m_first));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from + m_last));
-        auto candidates = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        for (; candidates; candidates &= candidates - 1) {
-            const qsizetype start = from + std::countr_zero(candidates);
-            if (std::memcmp(data + start, term, size_t(length)) == 0) {
-                return start;
-            }
-        }
-        return -1;
-    };
-    if (starts >= 16) {
-        for (; at + 16 <= starts; at += 16) {
-            if (const qsizetype found = block(at); found >= 0) {
-                return found;
-            }
-        }
-        // The last places as one more block, overlapping places already ruled out.
-        return at < starts ? block(starts - 16) : -1;
-    }
-#endif
-    for (; at < starts; ++at) {
-        if (data[at + m_first] == term[m_first] && data[at + m_last] == term[m_last]
-            && std::memcmp(data + at, term, size_t(length)) == 0) {
-            return at;
-        }
-    }
-    return -1;
-}
-
-namespace {
-
-// The tabs among the sixteen bytes from p on (those before end), one bit each.
-unsigned tabsAt(const char *p, const char *end)
-{
-#if defined(__SSE2__)
-    const __m128i tabs = _mm_set1_epi8('\t');
-    if (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tabs)));
-    }
-    alignas(16) char last[16] = {};
-    std::memcpy(last, p, size_t(end - p));
-    const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i *>(last));
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tabs)));
-#else
-    unsigned bits = 0;
-    for (int i = 0; i < 16 && p + i < end; ++i) {
-        bits |= unsigned(p[i] == '\t') << i;
-    }
-    return bits;
-#endif
-}
-
-} // namespace
-
-CellBytes cellAt(const char *line, const char *end, int column)
-{
-    const char *p = line;
-    for (int passed = 0; passed < column && p < end; p += 16) {
-        unsigned tabs = tabsAt(p, end); // bytes past end are zeros, never tabs
-        const int count = popcount16(tabs);
-        if (passed + count < column) {
-            passed += count;
-            continue;
-        }
-        for (; passed + 1 < column; ++passed) {
-            tabs &= tabs - 1;
-        }
-        p += std::countr_zero(tabs) + 1; // past the tab that ends the cell before
-        break;
-    }
-    const char *start = std::min(p, end);
-    for (const char *q = start; q < end; q += 16) {
-        if (const unsigned tabs = tabsAt(q, end)) {
-            return {start, q + std::countr_zero(tabs)};
-        }
-    }
-    return {start, end};
-}
-
-CellBytes cellAt(const char *line, const char *end, int column, int cells)
-{
-    // From the front, the cell starts after tab `column` and ends at tab column + 1; from the
-    // back those are tabs cells - column + 1 and cells - column. Sixteen bytes a side in turn.
-    const char *start = column == 0 ? line : nullptr;
-    const char *stop = nullptr;
-    const char *front = line;
-    const char *back = end;
-    int passed = 0;     // tabs from the front
-    int passedBack = 0; // tabs from the back
-    while ((!start || !stop) && front < back) {
-        const char *const frontEnd = std::min(front + 16, back);
-        for (unsigned tabs = tabsAt(front, frontEnd); tabs != 0; tabs &= tabs - 1) {
-            const char *const tab = front + std::countr_zero(tabs);
-            ++passed;
-            if (passed == column) {
-                start = tab + 1;
-            } else if (passed == column + 1) {
-                stop = tab;
-            }
-        }
-        front = frontEnd;
-        if ((start && stop) || front >= back) {
-            break;
-        }
-        const char *const backStart = std::max(back - 16, front);
-        for (unsigned tabs = tabsAt(backStart, back); tabs != 0;
-             tabs &= ~(1u << (std::bit_width(tabs) - 1))) {
-            const char *const tab = backStart + std::bit_width(tabs) - 1;
-            ++passedBack;
-            if (passedBack == cells - column) {
-                stop = tab;
-            } else if (passedBack == cells - column + 1) {
-                start = tab + 1;
-            }
-        }
-        back = backStart;
-    }
-    if (!start || !stop) {
-        return cellAt(line, end, column); // a line short of its tabs
-    }
-    return {start, stop};
 }
 
 bool hasTabOrLineBreak(QStringView text)

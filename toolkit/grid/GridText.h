@@ -8,14 +8,14 @@
 // else, so that what they produce is always what Culture would; and the few UTF-8 helpers the
 // compact row storage needs. Pure functions, tested against Culture.
 
+#include "toolkit/grid/ByteScan.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <array>
-#include <bit>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -77,81 +77,6 @@ void readPlainNumbersUtf8(QByteArrayView line, int cells, int left, int right, c
 
 // Appends text as UTF-8 with every tab and line break (CR, LF or CR LF) written as one blank.
 void appendFlattenedUtf8(QStringView text, QByteArray &out);
-
-// One pass over a file line: its tabs, and whether its bytes can be kept as they are (valid
-// UTF-8, unless the caller checked that already, without a carriage return or a line feed).
-struct LineScan
-{
-    qsizetype tabs = 0;
-    bool storable = true;
-};
-LineScan scanLine(QByteArrayView line, bool checkUtf8 = true);
-
-// A search for one byte string in many short ones, prepared once. Two of the term's bytes sift
-// sixteen places at a time before the whole term is compared: a byte-at-a-time search barely
-// skips in Cyrillic UTF-8, where every other byte is one of two lead bytes. Given how often each
-// byte occurs in the text searched, it sifts by the term's two rarest bytes.
-using ByteCounts = std::array<quint32, 256>;
-class ByteSearch
-{
-public:
-    explicit ByteSearch(QByteArrayView term, const ByteCounts *counts = nullptr);
-    // Where the term starts in bytes, -1 when it is not there; 0 for the empty term.
-    qsizetype indexIn(QByteArrayView bytes) const;
-
-private:
-    QByteArray m_term;
-    // The sifting bytes' places in the term.
-    qsizetype m_first = 0;
-    qsizetype m_last = 0;
-};
-
-// The first tab in [from, end), end when there is none: eight bytes at a time, which beats a
-// call of memchr for the few bytes of a cell (inline: it runs once per cell passed).
-inline const char *nextTab(const char *from, const char *end)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 ones = 0x0101010101010101;
-        constexpr quint64 lows = 0x7F7F7F7F7F7F7F7F;
-        for (; end - from >= 8; from += 8) {
-            quint64 word;
-            std::memcpy(&word, from, sizeof word);
-            const quint64 x = word ^ (ones * '\t');
-            if (const quint64 tabs = ~(((x & lows) + lows) | x | lows)) {
-                return from + std::countr_zero(tabs) / 8;
-            }
-        }
-    }
-    for (; from < end; ++from) {
-        if (*from == '\t') {
-            return from;
-        }
-    }
-    return end;
-}
-
-// The set bits of a 16-bit mask (std::popcount is a library call on the baseline processor).
-inline int popcount16(unsigned bits)
-{
-    bits = bits - ((bits >> 1) & 0x5555);
-    bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
-    bits = (bits + (bits >> 4)) & 0x0F0F;
-    return int((bits + (bits >> 8)) & 0x1F);
-}
-
-// The cell `column` of a line of cells each ended by a tab, [start, end) with its tab at end,
-// for a column the line holds. Sixteen bytes are looked at once: passing the cells before it
-// costs a few instructions a block, not a branch a cell.
-struct CellBytes
-{
-    const char *start;
-    const char *end;
-};
-CellBytes cellAt(const char *line, const char *end, int column);
-// The same in a line of `cells` cells, looked for from both ends at once: it costs the bytes of
-// the cells on one side of it, so a huge cell elsewhere in the line is not passed, nor the
-// cell's own bytes when the cells on either side of it are short.
-CellBytes cellAt(const char *line, const char *end, int column, int cells);
 
 // True when the text holds a tab, a carriage return or a line feed.
 bool hasTabOrLineBreak(QStringView text);
