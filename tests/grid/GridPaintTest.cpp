@@ -237,6 +237,15 @@ TEST(GridColumns, sizedToCellsFollowTheWidestCellOnOneLine)
     EXPECT_EQ(grid.columnWidth(1), wide);
     grid.removeRow(0);
     EXPECT_EQ(grid.columnWidth(1), empty);
+
+    // The same through a write of many cells of the column at once (a calculation's results).
+    const std::vector<int> rows = {0, 1};
+    grid.setColumnValues(1, rows, std::vector<CellValue>{u"x"_s, longText});
+    EXPECT_EQ(grid.columnWidth(1), wide);
+    EXPECT_EQ(shownWidth(), wide);
+    grid.setColumnValues(1, rows, std::vector<CellValue>{u"x"_s, u"сыр"_s});
+    EXPECT_EQ(grid.columnWidth(1), empty);
+    EXPECT_EQ(shownWidth(), empty);
 }
 
 // A long table is measured in blocks of rows by several threads: its columns come out as wide

@@ -8,6 +8,8 @@
 #include "toolkit/KeypadDecimal.h"
 #include "toolkit/grid/GridAccessible.h"
 #include "toolkit/grid/GridModel.h"
+#include "toolkit/grid/GridSizer.h"
+#include "toolkit/grid/GridStyles.h"
 #include "toolkit/grid/GridText.h"
 #include "toolkit/grid/TextMetrics.h"
 
@@ -51,14 +53,7 @@ struct Grid::Private
     GridHeader *rowHeader = nullptr;
     GridHeader *columnHeader = nullptr;
 
-    CellStyle defaults;
-    CellStyle rows;
-    CellStyle alternating;
-    CellStyle rowHeaders;
-    CellStyle columnHeaders;
     QColor gridColor = QColor(160, 160, 160);
-    int fixedRowHeadersWidth = 0; // 0: sized to the numbers
-    bool autoRowHeights = false;
     bool dying = false;
     Clipboard *clipboard = nullptr;
     std::optional<CellRef> rangeAnchor;
@@ -67,117 +62,23 @@ struct Grid::Private
     int headerAnchor = -1;
     std::vector<int> gestureRows;
 
-    mutable std::vector<StyleLayers> layers; // per column; empty when stale
-    FontWidthsCache fontWidths;
+    std::unique_ptr<GridStyles> styles;
+    std::unique_ptr<GridSizer> sizer;
+    bool writingColumn = false; // inside setColumnValues: the sizer is told after the write
 
-    const std::vector<StyleLayers> &columnLayers() const;
     void stylesChanged();
-    EffectiveStyle cellStyle(int row, int column) const;
-    EffectiveStyle headerStyle(Qt::Orientation orientation) const;
     bool paintingHook(CellPaintingArgs &args) const;
     // The part of a cell's text its painting lays out: laying out the whole of a cell of many
     // megabytes took seconds on every repaint, even of another cell, though a cell never shows
     // more than a viewport of it.
     QString shownText(int row, int column, const EffectiveStyle &style, const QRect &text) const;
 
-    // A column's plain cell styles (even and odd rows), for the rows without own styles.
-    struct HeightColumn
-    {
-        std::array<EffectiveStyle, 2> style;
-        std::array<const FontWidths *, 2> widths;
-        int available = 0; // the text's width
-        int limit = 0;     // oneLineLimit(available)
-        // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
-        std::array<int, 2> shortBytes{};
-        // The characters of a text that are measured: no more show in a cell as tall as the
-        // viewport (see shownLimit), so a longer text is not laid out whole for its height.
-        std::array<qsizetype, 2> measured{};
-        // The heights of the texts laid out during one pass: tables repeat their texts. The
-        // stored bytes of narrow rows are keys as they are (they stay put during the pass).
-        mutable std::array<QHash<QString, int>, 2> laidOut;
-        mutable std::array<std::unordered_map<std::string_view, int>, 2> laidOutBytes;
-        int plainHeight(size_t parity, std::string_view utf8) const
-        {
-            auto found = laidOutBytes[parity].find(utf8);
-            if (found == laidOutBytes[parity].end()) {
-                const QString text
-                    = gridtext::decodeUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-                found = laidOutBytes[parity].emplace(utf8, plainHeight(parity, text)).first;
-            }
-            return found->second;
-        }
-        int plainHeight(size_t parity, const QString &text) const
-        {
-            auto found = laidOut[parity].constFind(text);
-            if (found == laidOut[parity].constEnd()) {
-                found = laidOut[parity].insert(
-                    text, cellHeight(style[parity], *widths[parity], available, text, false));
-            }
-            return *found;
-        }
-    };
-    void applyColumns();
-
-    // Columns sized to their cells: the widest cell's width and row, per column.
-    struct AutoWidth
-    {
-        int widest = 0;
-        int row = -1;
-    };
-    std::vector<AutoWidth> autoWidths;
     int removing = 0; // inside a removal of rows: the widths are refitted once after it
-    // A cell's width for a column sized to its cells (0 when it is empty), and whether its text
-    // stays on one line.
-    struct CellFit
-    {
-        int width;
-        bool oneLine;
-    };
-    CellFit cellFit(int row, int column, const std::vector<HeightColumn> &plain) const;
-    // The same for a cell of a narrow row without own styles whose characters are all in the
-    // advance table, nullopt for any other; it only reads, so several threads may measure.
-    std::optional<CellFit> plainCellFit(int row, int column,
-                                        const std::vector<HeightColumn> &plain) const;
-    CellFit fitOfAdvances(int sum, int row, int column,
-                          const std::vector<HeightColumn> &plain) const;
-    std::vector<HeightColumn> plainColumns() const;
-    // During setColumnValues into `column`: by row, whether its cell there was one line, so that
-    // the rows whose new cell is one line too keep their height and only the others are measured
-    // again (`kept` empty when heights do not follow the text); and the new cells' fits,
-    // measured as each was stored, while its row was at hand.
-    struct ColumnWrite
-    {
-        int column = -1;
-        std::vector<char> kept;
-        std::vector<CellFit> fits; // by row
-        std::vector<char> measured;
-    };
-    const ColumnWrite *columnWrite = nullptr;
-    void measureRows(int first, int last, const std::vector<int> &columns); // ascending
-    void widestInTable(int first, int last, const std::vector<int> &columns,
-                       const std::vector<HeightColumn> &plain, std::vector<AutoWidth> &widest,
-                       std::vector<int> &others) const;
-    bool fitColumns(int first, int last); // grows only; true when a width changed
-    bool refitColumns(const std::vector<int> &columns);
-    bool applyAutoWidth(int column);
-    void cellsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
-    void rowsRemovedOnce(); // after a whole removal, however many runs it took
-    std::vector<int> autoSizedColumns() const;
-    void columnResized(int column, int size);
-    void rowsInserted(int first, int last);
-    void updateRowHeaderWidth();
-    void updateRowHeights(int first, int last);
-    // Measures the stale rows among these now (the others keep their height).
-    void ensureRowHeights(int first, int last);
-    void ensureVisibleRowHeights(); // the rows in the viewport and a screen below
-    void measureRowHeights(const std::vector<int> &rows);
-    int computeRowHeight(int row, const std::vector<HeightColumn> &columns) const;
 
     // Qt's row header walks all its sections once per removed run (its hidden sections): with
     // more runs than this it is detached for the removal and given its state back after.
     static constexpr int detachedRemovalRuns = 16;
     void removeDetached(const std::vector<int> &sortedRows);
-    void updateRowHeights(const std::vector<int> &rows);
 
     void rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers);
     void rowHeaderDragged(int row);
@@ -222,7 +123,7 @@ public:
     {
         const int row = index.row();
         const int column = index.column();
-        const EffectiveStyle style = d.cellStyle(row, column);
+        const EffectiveStyle style = d.styles->cellStyle(row, column);
         const bool selected
             = (option.state & QStyle::State_Selected) || d.model->isRowSelected(row);
         CellPaintingArgs args{row, column};
@@ -258,7 +159,7 @@ public:
     {
         auto *editor = new CellEditor(parent);
         editor->setFrame(false);
-        editor->setFont(d.cellStyle(index.row(), index.column()).font);
+        editor->setFont(d.styles->cellStyle(index.row(), index.column()).font);
         typeDecimalSeparatorOnKeypad(editor);
         openEditor = editor;
         return editor;
@@ -319,17 +220,18 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
     {
         // While rows are removed the row header is detached: nothing to measure then.
-        if (!index.isValid() || !d.autoRowHeights || verticalHeader()->model() != model()) {
+        if (!index.isValid() || !d.sizer->autoRowHeights()
+            || verticalHeader()->model() != model()) {
             QTableView::scrollTo(index, hint);
             return;
         }
         const int around
             = viewport()->height() / std::max(verticalHeader()->minimumSectionSize(), 1) + 1;
-        d.ensureRowHeights(index.row() - around, index.row() + around);
+        d.sizer->ensureRowHeights(index.row() - around, index.row() + around);
         for (int pass = 0; pass < 4; ++pass) {
             updateGeometries(); // the scroll range follows the measured heights
             QTableView::scrollTo(index, hint);
-            d.ensureVisibleRowHeights();
+            d.sizer->ensureVisibleRowHeights();
             const QRect cell = visualRect(index);
             if (isRowHidden(index.row()) || cell.height() >= viewport()->height()
                 || (cell.top() >= 0 && cell.bottom() < viewport()->height())) {
@@ -431,7 +333,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
-        d.ensureVisibleRowHeights();
+        d.sizer->ensureVisibleRowHeights();
         QTableView::paintEvent(event);
         if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
             return;
@@ -497,14 +399,14 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         if (orientation() == Qt::Vertical) {
-            d.ensureVisibleRowHeights(); // the header may paint before the cells
+            d.sizer->ensureVisibleRowHeights(); // the header may paint before the cells
         }
         QHeaderView::paintEvent(event);
     }
 
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
-        const EffectiveStyle style = d.headerStyle(orientation());
+        const EffectiveStyle style = d.styles->headerStyle(orientation());
         const bool vertical = orientation() == Qt::Vertical;
         const bool selected = vertical && d.model->isRowSelected(logicalIndex);
         CellPaintingArgs args;
@@ -571,63 +473,22 @@ private:
 
 // Styles.
 
-const std::vector<StyleLayers> &Grid::Private::columnLayers() const
-{
-    if (int(layers.size()) != model->columnCount()) {
-        const QPalette palette = q->palette();
-        EffectiveStyle base;
-        base.back = palette.color(QPalette::Base);
-        base.fore = palette.color(QPalette::Text);
-        base.font = q->font();
-        base.selectionBack = palette.color(QPalette::Highlight);
-        base.selectionFore = palette.color(QPalette::HighlightedText);
-        base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        base.wrap = false;
-        layers.assign(size_t(model->columnCount()),
-                      StyleLayers{base, defaults, CellStyle(), rows, alternating});
-        for (int c = 0; c < model->columnCount(); ++c) {
-            layers[size_t(c)].column = model->column(c).style;
-        }
-    }
-    return layers;
-}
-
 void Grid::Private::stylesChanged()
 {
-    layers.clear();
-    updateRowHeaderWidth();
-    const EffectiveStyle header = headerStyle(Qt::Horizontal);
-    columnHeader->setFont(header.font);
-    refitColumns(autoSizedColumns());
-    updateRowHeights(0, model->rowCount() - 1);
+    styles->forget();
+    sizer->updateRowHeaderWidth();
+    columnHeader->setFont(styles->headerStyle(Qt::Horizontal).font);
+    sizer->stylesChanged();
     view->viewport()->update();
     rowHeader->viewport()->update();
     columnHeader->viewport()->update();
 }
 
-EffectiveStyle Grid::Private::cellStyle(int row, int column) const
-{
-    return resolveCellStyle(columnLayers()[size_t(column)], row, model->ownStyle({row, column}));
-}
-
-EffectiveStyle Grid::Private::headerStyle(Qt::Orientation orientation) const
-{
-    const QPalette palette = q->palette();
-    EffectiveStyle base;
-    base.back = palette.color(QPalette::Button);
-    base.fore = palette.color(QPalette::WindowText);
-    base.font = q->font();
-    base.selectionBack = palette.color(QPalette::Highlight);
-    base.selectionFore = palette.color(QPalette::HighlightedText);
-    base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    return overlay(base, orientation == Qt::Vertical ? rowHeaders : columnHeaders);
-}
-
 QString Grid::Private::shownText(int row, int column, const EffectiveStyle &style,
                                  const QRect &text) const
 {
-    const qsizetype limit
-        = shownLimit(style, text, view->viewport()->height(), fontWidths(style.font).lineHeight);
+    const qsizetype limit = shownLimit(style, text, view->viewport()->height(),
+                                       styles->fontWidths(style.font).lineHeight);
     // Stored bytes are decoded only around the part that shows: a character takes at most three
     // bytes per UTF-16 unit, so more bytes than that hold a text longer than the limit.
     const std::optional<QByteArrayView> bytes
@@ -658,545 +519,13 @@ bool Grid::Private::paintingHook(CellPaintingArgs &args) const
     return true;
 }
 
-// Columns and rows.
-
-void Grid::Private::applyColumns()
-{
-    layers.clear();
-    autoWidths.assign(size_t(model->columnCount()), AutoWidth());
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const GridColumn &column = model->column(c);
-        if (columnHeader->sectionSize(c) != column.width) {
-            columnHeader->resizeSection(c, column.width);
-        }
-    }
-    refitColumns(autoSizedColumns());
-    updateRowHeights(0, model->rowCount() - 1);
-    view->viewport()->update();
-}
-
-std::vector<int> Grid::Private::autoSizedColumns() const
-{
-    std::vector<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->column(c).sizeToCells) {
-            columns.push_back(c);
-        }
-    }
-    return columns;
-}
-
-// `sum`: the advances of a one-line text in the cell's column font.
-Grid::Private::CellFit Grid::Private::fitOfAdvances(int sum, int row, int column,
-                                                    const std::vector<HeightColumn> &plain) const
-{
-    const HeightColumn &c = plain[size_t(column)];
-    // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
-    return {oneLineAvailable(sum) + 2 * paddingX + 1 + model->column(column).dividerWidth,
-            !c.style[size_t(row % 2)].wrap || sum <= c.limit};
-}
-
-std::optional<Grid::Private::CellFit>
-Grid::Private::plainCellFit(int row, int column, const std::vector<HeightColumn> &plain) const
-{
-    if (model->rowHasOwnStyles(row)) {
-        return std::nullopt;
-    }
-    const std::optional<QByteArrayView> bytes = model->narrowCell({row, column});
-    if (!bytes) {
-        return std::nullopt;
-    }
-    if (bytes->isEmpty()) {
-        return CellFit{0, true};
-    }
-    const int sum = tableWidth(*plain[size_t(column)].widths[size_t(row % 2)], *bytes);
-    if (sum < 0) {
-        return std::nullopt;
-    }
-    return fitOfAdvances(sum, row, column, plain);
-}
-
-Grid::Private::CellFit Grid::Private::cellFit(int row, int column,
-                                              const std::vector<HeightColumn> &plain) const
-{
-    const HeightColumn &c = plain[size_t(column)];
-    const size_t parity = size_t(row % 2);
-    const bool ownStyles = model->rowHasOwnStyles(row);
-    // The stored bytes of a narrow row are measured without decoding them; they hold no line
-    // break.
-    if (const std::optional<QByteArrayView> bytes
-        = ownStyles ? std::nullopt : model->narrowCell({row, column})) {
-        if (bytes->isEmpty()) {
-            return {0, true};
-        }
-        return fitOfAdvances(utf8Width(*c.widths[parity], *bytes), row, column, plain);
-    }
-    const QString text = model->text({row, column});
-    if (text.isEmpty()) {
-        return {0, true};
-    }
-    const int sum = textWidth(
-        fontWidths(ownStyles ? cellStyle(row, column).font : c.style[parity].font), text);
-    return {fitOfAdvances(sum, row, column, plain).width,
-            !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available)};
-}
-
-bool Grid::Private::applyAutoWidth(int column)
-{
-    const GridColumn &settings = model->column(column);
-    const QFontMetrics header(headerStyle(Qt::Horizontal).font);
-    const int width = std::max({settings.minimumWidth, autoWidths[size_t(column)].widest,
-                                header.horizontalAdvance(settings.header) + 2 * paddingX + 2});
-    if (width == settings.width && columnHeader->sectionSize(column) == width) {
-        return false;
-    }
-    GridColumn changed = settings;
-    changed.width = width;
-    {
-        const QSignalBlocker blocker(model);
-        model->setColumn(column, changed);
-    }
-    columnHeader->resizeSection(column, width);
-    return true;
-}
-
-void Grid::Private::widestInTable(int first, int last, const std::vector<int> &columns,
-                                  const std::vector<HeightColumn> &plain,
-                                  std::vector<AutoWidth> &widest, std::vector<int> &others) const
-{
-    for (int row = first; row <= last; ++row) {
-        const std::optional<QByteArrayView> line = model->narrowLine(row);
-        if (!line || model->rowHasOwnStyles(row)) {
-            others.push_back(row);
-            continue;
-        }
-        // One walk over the stored bytes measures every sized column of the row.
-        const char *p = line->data();
-        const char *const end = p + line->size();
-        size_t next = 0;
-        for (int column = 0; p < end && next < columns.size(); ++column) {
-            const char *tab = gridtext::nextTab(p, end);
-            if (column == columns[next]) {
-                if (tab > p) {
-                    const FontWidths &widths = *plain[size_t(column)].widths[size_t(row % 2)];
-                    const int sum = tableWidth(widths, QByteArrayView(p, tab));
-                    if (sum < 0) {
-                        others.push_back(row); // laid out by the caller
-                        break;
-                    }
-                    if (sum > widest[next].widest) {
-                        widest[next] = {sum, row};
-                    }
-                }
-                ++next;
-            }
-            p = tab + 1;
-        }
-    }
-}
-
-void Grid::Private::measureRows(int first, int last, const std::vector<int> &columns)
-{
-    // Most edits touch no column sized to its cells: then there is nothing to walk.
-    if (columns.empty() || first > last) {
-        return;
-    }
-    const std::vector<HeightColumn> plain = plainColumns();
-    // The widest sum of advances per column: the cell width that follows from it is monotonic,
-    // so it is worked out once at the end. A long table is measured by several threads, each
-    // a block of rows: they only read the rows and the advance tables, while this one waits.
-    const int rows = last - first + 1;
-    const Blocks blocks = blocksFor(rows, parallelRows);
-    const auto count = static_cast<size_t>(blocks.count);
-    std::vector<std::vector<AutoWidth>> widest(count);
-    std::vector<std::vector<int>> others(count);
-    runBlocks(rows, blocks, [&](int block, int from, int end) {
-        widest[size_t(block)].assign(columns.size(), {-1, -1});
-        others[size_t(block)].clear();
-        widestInTable(first + from, first + end - 1, columns, plain, widest[size_t(block)],
-                      others[size_t(block)]);
-    });
-    std::vector<AutoWidth> merged(columns.size(), {-1, -1});
-    for (size_t t = 0; t < count; ++t) {
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (widest[t][i].widest > merged[i].widest) {
-                merged[i] = widest[t][i];
-            }
-        }
-    }
-    for (size_t i = 0; i < columns.size(); ++i) {
-        AutoWidth &fit = autoWidths[size_t(columns[i])];
-        const int width = oneLineAvailable(merged[i].widest) + 2 * paddingX + 1
-            + model->column(columns[i]).dividerWidth;
-        if (merged[i].row >= 0 && width > fit.widest) {
-            fit = {width, merged[i].row};
-        }
-    }
-    // Wide rows, rows with own styles and text outside the advance tables.
-    for (const std::vector<int> &rest : others) {
-        for (const int row : rest) {
-            for (const int column : columns) {
-                AutoWidth &fit = autoWidths[size_t(column)];
-                if (const int width = cellFit(row, column, plain).width; width > fit.widest) {
-                    fit = {width, row};
-                }
-            }
-        }
-    }
-}
-
-bool Grid::Private::fitColumns(int first, int last)
-{
-    const std::vector<int> columns = autoSizedColumns();
-    measureRows(first, last, columns);
-    bool changed = false;
-    for (const int column : columns) {
-        changed = applyAutoWidth(column) || changed;
-    }
-    return changed;
-}
-
-bool Grid::Private::refitColumns(const std::vector<int> &columns)
-{
-    for (const int column : columns) {
-        autoWidths[size_t(column)] = AutoWidth();
-    }
-    measureRows(0, model->rowCount() - 1, columns);
-    bool changed = false;
-    for (const int column : columns) {
-        changed = applyAutoWidth(column) || changed;
-    }
-    return changed;
-}
-
-void Grid::Private::columnResized(int column, int size)
-{
-    if (column >= model->columnCount()) {
-        return;
-    }
-    const GridColumn &settings = model->column(column);
-    if (settings.sizeToCells) {
-        if (size != settings.width) {
-            columnHeader->resizeSection(column, settings.width);
-        }
-        return;
-    }
-    if (size < settings.minimumWidth) {
-        columnHeader->resizeSection(column, settings.minimumWidth);
-        return;
-    }
-    if (settings.width != size) {
-        GridColumn changed = settings;
-        changed.width = size;
-        const QSignalBlocker blocker(model);
-        model->setColumn(column, changed);
-        updateRowHeights(0, model->rowCount() - 1);
-    }
-}
-
-void Grid::Private::cellsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
-{
-    const int firstRow = topLeft.row();
-    const int lastRow = bottomRight.row();
-    std::vector<int> sized; // the changed columns that are sized to their cells
-    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
-        if (size_t(column) < autoWidths.size() && model->column(column).sizeToCells) {
-            sized.push_back(column);
-        }
-    }
-    const std::vector<char> *keptHeights
-        = columnWrite && !columnWrite->kept.empty() ? &columnWrite->kept : nullptr;
-    const std::vector<HeightColumn> plain
-        = sized.empty() && !keptHeights ? std::vector<HeightColumn>() : plainColumns();
-    // One pass over the changed rows, each row's cells measured together while they are at hand.
-    std::vector<AutoWidth> inRange(sized.size());
-    std::vector<char> widestNarrower(sized.size());
-    std::vector<int> toMeasure; // with keptHeights: the rows whose height may change
-    for (int row = firstRow; row <= lastRow; ++row) {
-        bool kept = keptHeights && (*keptHeights)[size_t(row)];
-        size_t i = 0; // the next of the sized columns
-        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
-            const bool isSized = i < sized.size() && sized[i] == column;
-            if (!isSized && !kept) {
-                continue;
-            }
-            const bool measured = columnWrite && columnWrite->column == column
-                && columnWrite->measured[size_t(row)];
-            const CellFit fit
-                = measured ? columnWrite->fits[size_t(row)] : cellFit(row, column, plain);
-            kept = kept && fit.oneLine;
-            if (!isSized) {
-                continue;
-            }
-            if (fit.width > inRange[i].widest) {
-                inRange[i] = {fit.width, row};
-            }
-            const AutoWidth &widest = autoWidths[size_t(column)];
-            if (row == widest.row && fit.width < widest.widest) {
-                widestNarrower[i] = 1;
-            }
-            ++i;
-        }
-        if (keptHeights && !kept) {
-            toMeasure.push_back(row);
-        }
-    }
-    std::vector<int> refit;
-    bool grew = false;
-    const bool everyRow = firstRow == 0 && lastRow == model->rowCount() - 1;
-    for (size_t i = 0; i < sized.size(); ++i) {
-        AutoWidth &fit = autoWidths[size_t(sized[i])];
-        if (everyRow) {
-            fit = inRange[i]; // every cell was measured: the widest is known
-        } else if (inRange[i].widest > fit.widest) {
-            fit = inRange[i];
-        } else if (widestNarrower[i]) {
-            refit.push_back(sized[i]); // the widest cell got narrower: look at them all
-            continue;
-        }
-        grew = applyAutoWidth(sized[i]) || grew;
-    }
-    if (refitColumns(refit) || grew) {
-        updateRowHeights(0, model->rowCount() - 1);
-    } else if (keptHeights) {
-        updateRowHeights(toMeasure);
-    } else {
-        updateRowHeights(firstRow, lastRow);
-    }
-}
-
-void Grid::Private::rowsRemovedOnce()
-{
-    updateRowHeaderWidth();
-    if (refitColumns(autoSizedColumns())) {
-        updateRowHeights(0, model->rowCount() - 1);
-    }
-}
-
-void Grid::Private::rowsInserted(int first, int last)
-{
-    for (AutoWidth &fit : autoWidths) {
-        if (fit.row >= first) {
-            fit.row += last - first + 1;
-        }
-    }
-    if (fitColumns(first, last)) {
-        updateRowHeights(0, model->rowCount() - 1); // wider columns wrap other rows less
-    } else {
-        updateRowHeights(first, last);
-    }
-    updateRowHeaderWidth();
-    emit q->rowsAdded(first, last - first + 1);
-}
-
-void Grid::Private::updateRowHeaderWidth()
-{
-    // A set width is the least: a longer table's numbers widen the header rather than be cut.
-    const int digits = int(QString::number(model->rowCount()).size());
-    const QFontMetrics metrics(headerStyle(Qt::Vertical).font);
-    const int width = std::max(fixedRowHeadersWidth,
-                               metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX
-                                   + rowHeaderGlyphSpace);
-    if (rowHeader->minimumWidth() != width || rowHeader->maximumWidth() != width) {
-        rowHeader->setFixedWidth(width);
-    }
-}
-
-int Grid::Private::computeRowHeight(int row, const std::vector<HeightColumn> &columns) const
-{
-    int height = q->rowTemplateHeight();
-    const std::optional<QByteArrayView> line = model->narrowLine(row);
-    if (line && !model->rowHasOwnStyles(row)) {
-        // One pass over the stored bytes, each cell ended by its tab: the advances of Latin,
-        // Greek and Cyrillic characters add up; a cell that may not fit is laid out.
-        const auto *p = reinterpret_cast<const unsigned char *>(line->data());
-        const auto *end = p + line->size();
-        const size_t parity = size_t(row % 2);
-        for (size_t column = 0; p < end && column < columns.size(); ++column, ++p) {
-            const HeightColumn &c = columns[column];
-            const FontWidths &widths = *c.widths[parity];
-            const auto *start = p;
-            const auto *tab
-                = static_cast<const unsigned char *>(std::memchr(p, '\t', size_t(end - p)));
-            if (tab - p <= c.shortBytes[parity]) { // no character is wider than that
-                height = std::max(height, tab > p ? widths.lineHeight + 2 * paddingY : 0);
-                p = tab;
-                continue;
-            }
-            int sum = 0;
-            bool unknown = false;
-            for (qsizetype characters = 0; p < tab && characters < c.measured[parity];
-                 ++characters) {
-                unsigned ch = *p;
-                if (ch < 0x80) {
-                    sum += widths.advance[ch];
-                    ++p;
-                } else if ((ch & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80
-                           && (ch = ((ch & 0x1F) << 6) | (p[1] & 0x3F)) < 0x500) {
-                    sum += widths.advance[ch];
-                    p += 2;
-                } else {
-                    unknown = true;
-                    ++p;
-                }
-            }
-            const std::string_view utf8(reinterpret_cast<const char *>(start), size_t(p - start));
-            p = tab;
-            if (utf8.empty()) {
-                continue;
-            }
-            if (!c.style[parity].wrap || (!unknown && sum <= c.limit)) {
-                height = std::max(height, widths.lineHeight + 2 * paddingY);
-            } else {
-                height = std::max(height, c.plainHeight(parity, utf8));
-            }
-        }
-        return height;
-    }
-    // A wide row: without own styles its cells have their column's plain style.
-    const bool plain = !model->rowHasOwnStyles(row);
-    const size_t parity = size_t(row % 2);
-    for (size_t column = 0; column < columns.size(); ++column) {
-        QString text = model->text({row, int(column)});
-        if (text.isEmpty()) {
-            continue;
-        }
-        if (text.size() > columns[column].measured[parity]) {
-            text = text.first(columns[column].measured[parity]);
-        }
-        if (plain) {
-            height = std::max(height, columns[column].plainHeight(parity, text));
-        } else {
-            const EffectiveStyle style = cellStyle(row, int(column));
-            height = std::max(
-                height,
-                cellHeight(style, fontWidths(style.font), columns[column].available, text, false));
-        }
-    }
-    return height;
-}
-
-void Grid::Private::updateRowHeights(int first, int last)
-{
-    if (!autoRowHeights || first > last) {
-        return;
-    }
-    // Without a list of the rows: after an open of a million rows it would be 4 MB more at the
-    // peak.
-    for (int row = first; row <= last; ++row) {
-        model->setHeightStale(row, true);
-    }
-    ensureVisibleRowHeights();
-}
-
-// Wrapped heights are measured lazily: measuring all 1.8 million cells of a large table on load
-// took most of the open time. A changed row is marked stale and measured when it comes into view
-// (or when its height is asked for); the rows in view are measured at once.
-void Grid::Private::updateRowHeights(const std::vector<int> &rows)
-{
-    if (!autoRowHeights || rows.empty()) {
-        return;
-    }
-    for (const int row : rows) {
-        model->setHeightStale(row, true);
-    }
-    ensureVisibleRowHeights();
-}
-
-void Grid::Private::ensureRowHeights(int first, int last)
-{
-    if (!autoRowHeights) {
-        return;
-    }
-    std::vector<int> stale;
-    for (int row = std::max(first, 0); row <= last && row < model->rowCount(); ++row) {
-        if (model->isHeightStale(row)) {
-            stale.push_back(row);
-        }
-    }
-    measureRowHeights(stale);
-}
-
-void Grid::Private::ensureVisibleRowHeights()
-{
-    if (!autoRowHeights || model->rowCount() == 0) {
-        return;
-    }
-    // Measured rows may get taller or shorter and so change which rows are in view: measure
-    // again until the view's rows are all measured (a screen below is measured beforehand, so
-    // that scrolling finds them done).
-    for (int pass = 0; pass < 4; ++pass) {
-        const int height = std::max(view->viewport()->height(), 1);
-        const int first = std::max(view->rowAt(0), 0);
-        int last = view->rowAt(height - 1);
-        if (last < 0) {
-            last = model->rowCount() - 1;
-        }
-        const int below = last - first + 1;
-        bool staleInView = false;
-        for (int row = first; row <= last && !staleInView; ++row) {
-            staleInView = model->isHeightStale(row);
-        }
-        if (!staleInView) {
-            return;
-        }
-        ensureRowHeights(first, last + below);
-    }
-}
-
-void Grid::Private::measureRowHeights(const std::vector<int> &rows)
-{
-    if (rows.empty()) {
-        return;
-    }
-    const std::vector<HeightColumn> columns = plainColumns();
-    // Each resize would otherwise repaint and recompute every section's position.
-    const bool updates = rowHeader->updatesEnabled();
-    rowHeader->setUpdatesEnabled(false);
-    for (const int row : rows) {
-        model->setHeightStale(row, false);
-        const int height = computeRowHeight(row, columns);
-        if (model->isHidden(row) || rowHeader->sectionSize(row) != height) {
-            rowHeader->resizeSection(row, height);
-        }
-    }
-    rowHeader->setUpdatesEnabled(updates);
-}
-
-std::vector<Grid::Private::HeightColumn> Grid::Private::plainColumns() const
-{
-    std::vector<HeightColumn> columns(size_t(model->columnCount()));
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const StyleLayers &layer = columnLayers()[size_t(c)];
-        HeightColumn &column = columns[size_t(c)];
-        for (int parity = 0; parity < 2; ++parity) {
-            column.style[size_t(parity)] = resolveCellStyle(layer, parity, {});
-            column.widths[size_t(parity)] = &fontWidths(column.style[size_t(parity)].font);
-        }
-        column.available
-            = columnHeader->sectionSize(c) - 2 * paddingX - 1 - model->column(c).dividerWidth;
-        column.limit = oneLineLimit(column.available);
-        const int viewportHeight = view->viewport()->height();
-        for (size_t parity = 0; parity < 2; ++parity) {
-            const int perByte = column.widths[parity]->widestPerByte;
-            column.shortBytes[parity] = perByte > 0 ? column.limit / perByte : 0;
-            EffectiveStyle wrapped = column.style[parity];
-            wrapped.wrap = true;
-            column.measured[parity]
-                = shownLimit(wrapped, QRect(0, 0, column.available, viewportHeight), viewportHeight,
-                             column.widths[parity]->lineHeight);
-        }
-    }
-    return columns;
-}
-
 void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
 {
     // The row at the top of the view stays there (or the row that moves up into its place).
     const int top = view->rowAt(0);
     // Heights of the rows that stay, at their positions after the removal.
     std::vector<std::pair<int, int>> heights;
-    if (autoRowHeights) {
+    if (sizer->autoRowHeights()) {
         size_t next = 0;
         for (int row = 0; row < model->rowCount(); ++row) {
             if (next < sortedRows.size() && sortedRows[next] == row) {
@@ -1222,7 +551,7 @@ void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
     for (const int row : hidden) {
         view->setRowHidden(row, true);
     }
-    updateRowHeights(hidden);
+    sizer->updateRowHeights(hidden);
     rowHeader->setUpdatesEnabled(true);
     q->setUpdatesEnabled(updates);
     if (top > 0) {
@@ -1351,6 +680,9 @@ Grid::Grid(QWidget *parent)
     d->view->setModel(d->model);
     d->delegate = new GridDelegate(*d, d->view);
     d->view->setItemDelegate(d->delegate);
+    d->styles = std::make_unique<GridStyles>(*this, *d->model);
+    d->sizer = std::make_unique<GridSizer>(*d->model, *d->styles, *d->view, *d->columnHeader,
+                                           *d->rowHeader, rowTemplateHeight());
     d->view->setShowGrid(false);
     d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     d->view->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -1372,18 +704,26 @@ Grid::Grid(QWidget *parent)
 
     GridModel *model = d->model;
     connect(model, &GridModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { d->rowsInserted(first, last); });
+            [this](const QModelIndex &, int first, int last) {
+                d->sizer->rowsInserted(first, last);
+                emit rowsAdded(first, last - first + 1);
+            });
     connect(model, &GridModel::rowsRemoved, this, [this] {
         if (!d->removing) {
-            d->rowsRemovedOnce();
+            d->sizer->rowsRemoved();
         }
     });
-    connect(model, &GridModel::columnsChanged, this, [this] { d->applyColumns(); });
+    connect(model, &GridModel::columnsChanged, this, [this] {
+        d->styles->forget();
+        d->sizer->columnsChanged();
+    });
     connect(model, &GridModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
                    const QList<int> &roles) {
-                if (roles != QList<int>{Qt::UserRole}) { // a tag changes no size
-                    d->cellsChanged(topLeft, bottomRight);
+                // A tag changes no size; a column write is measured after it.
+                if (roles != QList<int>{Qt::UserRole} && !d->writingColumn) {
+                    d->sizer->cellsChanged(topLeft.row(), bottomRight.row(), topLeft.column(),
+                                           bottomRight.column());
                 }
             });
     connect(model, &GridModel::rowSelectionChanged, this, [this] {
@@ -1397,8 +737,8 @@ Grid::Grid(QWidget *parent)
     connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &Grid::currentCellChanged);
     connect(d->columnHeader, &QHeaderView::sectionResized, this,
-            [this](int column, int, int size) { d->columnResized(column, size); });
-    d->updateRowHeaderWidth();
+            [this](int column, int, int size) { d->sizer->columnResized(column, size); });
+    d->sizer->updateRowHeaderWidth();
 }
 
 Grid::~Grid()
@@ -1474,7 +814,7 @@ int Grid::rowCount() const
 
 void Grid::setRowCount(int count)
 {
-    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
+    const Removal removal(d->removing, [this] { d->sizer->rowsRemoved(); });
     d->model->setRowCount(count);
 }
 
@@ -1537,7 +877,7 @@ void Grid::insertRows(int at, int count)
 
 void Grid::removeRows(int first, int count)
 {
-    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
+    const Removal removal(d->removing, [this] { d->sizer->rowsRemoved(); });
     const std::optional<CellRef> current = currentCell();
     d->model->removeRowRange(first, count);
     if (current && current->row >= first && current->row < first + count) {
@@ -1547,7 +887,7 @@ void Grid::removeRows(int first, int count)
 
 void Grid::removeRowSet(std::vector<int> rows)
 {
-    const Removal removal(d->removing, [this] { d->rowsRemovedOnce(); });
+    const Removal removal(d->removing, [this] { d->sizer->rowsRemoved(); });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty()) {
@@ -1594,68 +934,17 @@ void Grid::setColumnValues(int column, std::span<const int> rows, std::span<cons
         d->model->setColumnValues(column, rows, values); // says what is wrong
         return;
     }
-    Private::ColumnWrite write;
-    write.column = column;
-    const std::vector<Private::HeightColumn> columns = d->plainColumns();
-    const Private::HeightColumn &c = columns[size_t(column)];
-    // A calculation's numbers are one line: the rows they go into keep their heights unless
-    // the cell they replace was the one that wrapped (a row of one-line height had only one-line
-    // cells), or the new one wraps.
-    if (d->autoRowHeights) {
-        write.kept.assign(size_t(rowCount()), 0);
-        std::array<int, 2> plainHeight{rowTemplateHeight(), rowTemplateHeight()};
-        for (const Private::HeightColumn &each : columns) {
-            for (size_t parity = 0; parity < 2; ++parity) {
-                plainHeight[parity]
-                    = std::max(plainHeight[parity], each.widths[parity]->lineHeight + 2 * paddingY);
-            }
-        }
-        for (size_t i = 0; i < rows.size() && i < values.size(); ++i) {
-            const int row = rows[i];
-            if (row < 0 || row >= rowCount() || d->model->rowHasOwnStyles(row)) {
-                continue;
-            }
-            const size_t parity = size_t(row % 2);
-            // Texts are made only for a column that wraps.
-            write.kept[size_t(row)] = !c.style[parity].wrap
-                || d->rowHeader->sectionSize(row) <= plainHeight[parity]
-                || fitsOnOneLine(*c.widths[parity], d->model->text({row, column}), c.available);
-        }
-    }
-    // The changed cells are measured once stored, a long column by several threads; the cells
-    // only the layout can measure are left to this one.
-    std::function<void(std::span<const int>)> stored;
-    if (!write.kept.empty() || d->model->column(column).sizeToCells) {
-        write.fits.resize(size_t(rowCount()));
-        write.measured.assign(size_t(rowCount()), 0);
-        stored = [&](std::span<const int> changed) {
-            forEachShared(
-                int(changed.size()),
-                [&](int i) {
-                    const int row = changed[size_t(i)];
-                    const std::optional<Private::CellFit> fit
-                        = d->plainCellFit(row, column, columns);
-                    if (fit) {
-                        write.fits[size_t(row)] = *fit;
-                        write.measured[size_t(row)] = 1;
-                    }
-                    return fit.has_value();
-                },
-                [&](int i) {
-                    const int row = changed[size_t(i)];
-                    write.fits[size_t(row)] = d->cellFit(row, column, columns);
-                    write.measured[size_t(row)] = 1;
-                });
-        };
-    }
-    d->columnWrite = &write;
+    GridSizer::ColumnWrite write = d->sizer->columnWrite(column, rows);
+    const auto stored = d->sizer->measureStored(write);
+    d->writingColumn = true;
     try {
         d->model->setColumnValues(column, rows, values, stored);
     } catch (...) {
-        d->columnWrite = nullptr;
+        d->writingColumn = false;
         throw;
     }
-    d->columnWrite = nullptr;
+    d->writingColumn = false;
+    d->sizer->columnWritten(write);
 }
 
 bool Grid::hasValue(CellRef cell) const
@@ -1701,7 +990,7 @@ void Grid::setOwnStyle(CellRef cell, const CellStyle &style)
 EffectiveStyle Grid::effectiveStyle(CellRef cell) const
 {
     d->model->checkCell(cell);
-    return d->cellStyle(cell.row, cell.column);
+    return d->styles->cellStyle(cell.row, cell.column);
 }
 
 int Grid::findInRow(int row, QStringView term) const
@@ -1718,31 +1007,31 @@ std::vector<char> Grid::rowsContaining(QStringView term) const
 
 void Grid::setDefaultCellStyle(const CellStyle &style)
 {
-    d->defaults = style;
+    d->styles->defaults = style;
     d->stylesChanged();
 }
 
 void Grid::setRowsDefaultCellStyle(const CellStyle &style)
 {
-    d->rows = style;
+    d->styles->rows = style;
     d->stylesChanged();
 }
 
 void Grid::setAlternatingRowsDefaultCellStyle(const CellStyle &style)
 {
-    d->alternating = style;
+    d->styles->alternating = style;
     d->stylesChanged();
 }
 
 void Grid::setRowHeadersDefaultCellStyle(const CellStyle &style)
 {
-    d->rowHeaders = style;
+    d->styles->rowHeaders = style;
     d->stylesChanged();
 }
 
 void Grid::setColumnHeadersDefaultCellStyle(const CellStyle &style)
 {
-    d->columnHeaders = style;
+    d->styles->columnHeaders = style;
     d->stylesChanged();
 }
 
@@ -1768,8 +1057,7 @@ void Grid::setBackgroundColor(const QColor &color)
 
 void Grid::setRowHeadersWidth(int width)
 {
-    d->fixedRowHeadersWidth = std::max(width, 0);
-    d->updateRowHeaderWidth();
+    d->sizer->setLeastRowHeaderWidth(width);
 }
 
 int Grid::rowHeadersWidth() const
@@ -1789,25 +1077,13 @@ void Grid::setColumnHeadersHeight(int height)
 
 void Grid::setAutoRowHeights(bool on)
 {
-    if (d->autoRowHeights == on) {
-        return;
-    }
-    d->autoRowHeights = on;
-    if (on) {
-        d->updateRowHeights(0, rowCount() - 1);
-    } else {
-        d->rowHeader->setUpdatesEnabled(false);
-        for (int row = 0; row < rowCount(); ++row) {
-            d->rowHeader->resizeSection(row, rowTemplateHeight());
-        }
-        d->rowHeader->setUpdatesEnabled(true);
-    }
+    d->sizer->setAutoRowHeights(on);
 }
 
 int Grid::rowHeight(int row) const
 {
     d->model->checkRow(row);
-    d->ensureRowHeights(row, row);
+    d->sizer->ensureRowHeights(row, row);
     return d->rowHeader->sectionSize(row);
 }
 
