@@ -183,8 +183,32 @@ CellBytes cellAtPlain(const char *line, const char *end, int column)
 
 CellBytes cellAtPlain(const char *line, const char *end, int column, int cells)
 {
-    Q_UNUSED(cells);
-    return cellAtPlain(line, end, column);
+    // A byte from the front and one from the back in turn, until the tabs on both sides of the
+    // cell are found: from the front tabs `column` and column + 1, from the back tabs
+    // cells - column + 1 and cells - column.
+    const char *start = column == 0 ? line : nullptr;
+    const char *stop = nullptr;
+    int passed = 0;
+    int passedBack = 0;
+    for (const char *front = line, *back = end; (!start || !stop) && front < back;) {
+        if (*front == '\t') {
+            ++passed;
+            start = passed == column ? front + 1 : start;
+            stop = passed == column + 1 ? front : stop;
+        }
+        if (++front == back || (start && stop)) {
+            break;
+        }
+        if (*--back == '\t') {
+            ++passedBack;
+            stop = passedBack == cells - column ? back : stop;
+            start = passedBack == cells - column + 1 ? back + 1 : start;
+        }
+    }
+    if (!start || !stop) {
+        return cellAtPlain(line, end, column); // a column past the cells
+    }
+    return {start, stop};
 }
 
 namespace {
