@@ -14,9 +14,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -66,6 +68,179 @@ bool isSign(QChar c)
 bool isMinus(QChar c)
 {
     return c == QLatin1Char('-') || c == QChar(MinusSign);
+}
+
+constexpr double powersOfTen[]
+    = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double largePowersOfTen[] = {1e16, 1e17, 1e18};
+
+// The general format of values from 0,0001 up to 1E+15 without a digit conversion of the binary
+// value: rounded to 15 significant digits, the value is the integer r nearest to value * 10^k,
+// k = 14 - its decimal exponent, divided by 10^k. Both factors are exact doubles and the fused
+// multiply-add gives the distance to r almost exactly, so r is surely the rounding unless the
+// product lies halfway between two integers; those few are left to the exact conversion.
+// Returns the length, 0 when the value is not written here.
+int shortDecimal(double value, char (&buffer)[48])
+{
+    const double magnitude = std::fabs(value);
+    // 1e-4 to 1e-1 are not exact, but each is above its decimal, so the comparisons hold.
+    constexpr double tenths[] = {1e-4, 1e-3, 1e-2, 1e-1};
+    if (!(magnitude >= tenths[0] && magnitude < powersOfTen[15])) {
+        return 0;
+    }
+    int exponent = 0; // 10^exponent <= magnitude < 10^(exponent + 1)
+    if (magnitude >= 1) {
+        while (magnitude >= powersOfTen[exponent + 1]) {
+            ++exponent;
+        }
+    } else {
+        exponent = -4;
+        while (exponent < -1 && magnitude >= tenths[exponent + 5]) {
+            ++exponent;
+        }
+    }
+    const int decimals = 14 - exponent; // 0 to 18
+    const double scale = decimals <= 15 ? powersOfTen[decimals] : largePowersOfTen[decimals - 16];
+    const double integer = std::nearbyint(magnitude * scale);
+    if (std::fabs(std::fma(magnitude, scale, -integer)) > 0.499
+        || (exponent == 14 && integer >= powersOfTen[15])) {
+        return 0; // near a tie, or rounded up to 1E+15
+    }
+    // Trailing zeros go before the digits are written: most values have a few decimals only.
+    auto digitsOf = static_cast<unsigned long long>(integer);
+    int kept = decimals; // decimals left once trailing zeros go
+    while (kept >= 4 && digitsOf % 10000 == 0) {
+        digitsOf /= 10000;
+        kept -= 4;
+    }
+    while (kept > 0 && digitsOf % 10 == 0) {
+        digitsOf /= 10;
+        --kept;
+    }
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, digitsOf).ptr - digits);
+    int length = 0;
+    if (value < 0) {
+        buffer[length++] = '-';
+    }
+    const int whole = count - kept; // digits before the point; below 1 they are missing
+    if (whole <= 0) {
+        buffer[length++] = '0';
+    } else {
+        std::memcpy(buffer + length, digits, size_t(whole));
+        length += whole;
+    }
+    if (kept > 0) {
+        buffer[length++] = '.';
+        for (int zero = whole; zero < 0; ++zero) {
+            buffer[length++] = '0';
+        }
+        const int from = std::max(whole, 0);
+        std::memcpy(buffer + length, digits + from, size_t(count - from));
+        length += count - from;
+    }
+    return length;
+}
+
+// Writes the fast-path form of value with '.' as the decimal point into buffer; returns its
+// length, or 0 when only formatGeneral writes it (exponent form, more than 15 significant
+// digits, infinities and not-a-number).
+int fastNumber(double value, char (&buffer)[48])
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    if (value == 0) { // negative zero too
+        buffer[0] = '0';
+        return 1;
+    }
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const auto result
+            = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return int(result.ptr - buffer);
+    }
+    if (const int length = shortDecimal(value, buffer)) {
+        return length;
+    }
+    // The shortest text that reads back as value; with at most 15 significant digits it is also
+    // the value rounded to 15 digits, which is what the general format writes.
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        return 0;
+    }
+    const int length = int(result.ptr - buffer);
+    int digits = 0;
+    int integerDigits = 0;
+    int leadingZeros = 0;
+    bool seenPoint = false;
+    bool significant = false;
+    for (int i = 0; i < length; ++i) {
+        const char c = buffer[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!significant && c == '0') {
+                if (seenPoint) {
+                    ++leadingZeros;
+                }
+                continue;
+            }
+            significant = true;
+            ++digits;
+            if (!seenPoint) {
+                ++integerDigits;
+            }
+        }
+    }
+    // Below 0,0001 the general format switches to the exponent form (1E-05).
+    if (digits > 15 || integerDigits > 15 || (integerDigits == 0 && leadingZeros >= 4)) {
+        return 0;
+    }
+    return length;
+}
+
+// [-]digits[<separator>digits] read without the culture; nullopt when the text is not of that
+// shape. Up to 15 digits the value is the integer of its digits divided by a power of ten, both
+// exact doubles, so the one division rounds correctly; longer ones go through from_chars.
+std::optional<double> plainValue(const auto *text, qsizetype size, char16_t separator)
+{
+    constexpr qsizetype longest = 64;
+    if (size == 0 || size > longest) {
+        return std::nullopt;
+    }
+    const bool negative = text[0] == '-';
+    qsizetype point = -1;
+    quint64 mantissa = 0; // exact while the digits are at most 15
+    for (qsizetype i = negative; i < size; ++i) {
+        const unsigned digit = unsigned(text[i]) - '0';
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+        } else if (char16_t(text[i]) == separator && point < 0) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const qsizetype before = (point < 0 ? size : point) - qsizetype(negative);
+    const qsizetype decimals = point < 0 ? 0 : size - point - 1;
+    if (before == 0 || point == size - 1) {
+        return std::nullopt;
+    }
+    if (before + decimals <= 15) {
+        const double magnitude = double(mantissa) / powersOfTen[decimals];
+        return negative ? -magnitude : magnitude;
+    }
+    char buffer[longest];
+    for (qsizetype i = 0; i < size; ++i) {
+        buffer[i] = i == point ? '.' : char(text[i]);
+    }
+    double value = 0;
+    const auto result = std::from_chars(buffer, buffer + size, value);
+    if (result.ec != std::errc() || result.ptr != buffer + size) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // Julian day 2440588 is 1 January 1970, ICU's day zero.
@@ -292,43 +467,21 @@ std::optional<double> Culture::parse(QStringView text) const
 
 std::optional<double> Culture::parseFast(QStringView text) const
 {
-    constexpr qsizetype MaxLength = 64;
-    const qsizetype length = text.size();
-    if (length == 0 || length > MaxLength) {
+    return readPlain(text, d->decimal.unicode());
+}
+
+std::optional<double> Culture::readPlain(QStringView text, char16_t separator)
+{
+    return plainValue(text.utf16(), text.size(), separator);
+}
+
+std::optional<double> Culture::readPlain(QByteArrayView utf8, char16_t separator)
+{
+    // Only an ASCII separator can stand in the byte shape.
+    if (separator >= 0x80) {
         return std::nullopt;
     }
-    char ascii[MaxLength];
-    qsizetype i = 0;
-    if (text[0] == QLatin1Char('-')) {
-        ascii[i++] = '-';
-    }
-    // Copies a run of digits; false when there is none.
-    const auto digits = [&] {
-        const qsizetype start = i;
-        while (i < length && isDigit(text[i])) {
-            ascii[i] = char(text[i].unicode());
-            ++i;
-        }
-        return i > start;
-    };
-    if (!digits()) {
-        return std::nullopt;
-    }
-    if (i < length && text[i] == d->decimal) {
-        ascii[i++] = '.';
-        if (!digits()) {
-            return std::nullopt;
-        }
-    }
-    if (i != length) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii, ascii + length, value);
-    if (error != std::errc() || end != ascii + length) {
-        return std::nullopt;
-    }
-    return value;
+    return plainValue(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size(), separator);
 }
 
 std::optional<double> Culture::parseGeneral(QStringView text) const
@@ -416,6 +569,54 @@ std::optional<double> Culture::parseGeneral(QStringView text) const
 }
 
 QString Culture::format(double value) const
+{
+    char buffer[48];
+    const int length = d->decimalSymbol.size() == 1 ? fastNumber(value, buffer) : 0;
+    if (length == 0) {
+        return formatGeneral(value);
+    }
+    QString text = QString::fromLatin1(buffer, length);
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0) {
+        text[point] = d->decimal;
+    }
+    return text;
+}
+
+int Culture::writePlain(double value, char16_t separator, char (&buffer)[64])
+{
+    char fast[48];
+    const int length = fastNumber(value, fast);
+    if (length == 0) {
+        return 0;
+    }
+    const char *point = static_cast<const char *>(std::memchr(fast, '.', size_t(length)));
+    if (!point) {
+        std::memcpy(buffer, fast, size_t(length));
+        return length;
+    }
+    // The separator in UTF-8: one to three bytes.
+    char encoded[3];
+    int encodedLength = 0;
+    if (separator < 0x80) {
+        encoded[encodedLength++] = char(separator);
+    } else if (separator < 0x800) {
+        encoded[encodedLength++] = char(0xC0 | (separator >> 6));
+        encoded[encodedLength++] = char(0x80 | (separator & 0x3F));
+    } else {
+        encoded[encodedLength++] = char(0xE0 | (separator >> 12));
+        encoded[encodedLength++] = char(0x80 | ((separator >> 6) & 0x3F));
+        encoded[encodedLength++] = char(0x80 | (separator & 0x3F));
+    }
+    const int before = int(point - fast);
+    const int after = length - before - 1;
+    std::memcpy(buffer, fast, size_t(before));
+    std::memcpy(buffer + before, encoded, size_t(encodedLength));
+    std::memcpy(buffer + before + encodedLength, point + 1, size_t(after));
+    return before + encodedLength + after;
+}
+
+QString Culture::formatGeneral(double value) const
 {
     if (std::isnan(value)) {
         return d->nan;

@@ -9,10 +9,12 @@
 // so std::stod and printf are wrong for files and the interface).
 //
 // Reading is called once per cell when a table of 100 000 rows is summed or loaded, so the common
-// shape ([-]digits[,digits]) takes an ASCII fast path through std::from_chars; everything else
-// (blanks, group separators, exponents, the symbols) goes through ICU's number parser, which is
-// also the reference the fast path is tested against.
+// shape ([-]digits[,digits]) takes an ASCII fast path; everything else (blanks, group
+// separators, exponents, the symbols) goes through ICU's number parser, which is also the
+// reference the fast path is tested against. Writing, called once per cell shown, likewise
+// writes plain integers and short decimals without the general conversion.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -54,9 +56,21 @@ public:
 
     // The two halves of parse(), apart for tests and benchmarks. parseFast() answers only texts
     // of the shape [-]digits[<decimal separator>digits] and gives nullopt for any other;
-    // parseGeneral() is the ICU path and answers every text.
+    // parseGeneral() is the ICU path and answers every text. Likewise format() writes the
+    // common values through writePlain() and leaves the others to formatGeneral(), which writes
+    // every value.
     std::optional<double> parseFast(QStringView text) const;
     std::optional<double> parseGeneral(QStringView text) const;
+    QString formatGeneral(double value) const;
+
+    // The fast halves for threads that hold no culture: they use nothing shared, and the decimal
+    // separator is given. readPlain() is parseFast(), for UTF-8 too (nullopt when the separator
+    // is not ASCII). writePlain() writes what format() writes for integers below 1E+15 and for
+    // decimals of at most 15 significant digits from 0,0001 on, as UTF-8, and returns its
+    // length; 0 for a value only formatGeneral() writes.
+    static std::optional<double> readPlain(QStringView text, char16_t separator);
+    static std::optional<double> readPlain(QByteArrayView utf8, char16_t separator);
+    static int writePlain(double value, char16_t separator, char (&utf8)[64]);
 
     QString shortDate(QDate date) const; // 19.12.2024
     QString longDate(QDate date) const;  // 19 декабря 2024 г.

@@ -230,7 +230,7 @@ TEST(GridValues, textFormFollowsTheCulture)
     Culture::setCurrent(u"ru_RU"_s);
 }
 
-// The grid's fast paths must write and read exactly what Culture does.
+// The grid's number writing and reading give exactly what Culture's general paths give.
 TEST(GridValues, numberFastPathsAgreeWithCulture)
 {
     const double numbers[] = {0.0,
@@ -282,10 +282,11 @@ TEST(GridValues, numberFastPathsAgreeWithCulture)
         Culture::setCurrent(QString::fromLatin1(locale));
         const Culture &culture = Culture::current();
         for (const double number : computed) {
-            EXPECT_EQ(gridtext::numberText(number), culture.format(number)) << number << locale;
+            const QString general = culture.formatGeneral(number);
+            EXPECT_EQ(gridtext::numberText(number), general) << number << locale;
             QByteArray utf8;
             gridtext::appendNumberUtf8(number, utf8);
-            EXPECT_EQ(QString::fromUtf8(utf8), culture.format(number)) << number << locale;
+            EXPECT_EQ(QString::fromUtf8(utf8), general) << number << locale;
         }
         const QString texts[]
             = {u"378,65"_s, u"378.65"_s, u"-200"_s, u"007"_s,   u"1,"_s,

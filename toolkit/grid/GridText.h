@@ -3,11 +3,12 @@
 
 #pragma once
 
-// The grid's text conversions: the text form of numbers and number reading with fast paths for
-// the common cases (plain integers and short decimals), falling back to Culture for everything
-// else, so that what they produce is always what Culture would; and the few UTF-8 helpers the
-// compact row storage needs. Pure functions, tested against Culture.
+// The grid's text conversions: the text form of numbers and number reading in the forms the
+// row storage wants (UTF-8, a line of cells at once), through Culture's fast paths and Culture
+// for everything else, so that what they produce is always what Culture would; and the few UTF-8
+// helpers the compact row storage needs. Pure functions, tested against Culture.
 
+#include "toolkit/Culture.h"
 #include "toolkit/grid/ByteScan.h"
 
 #include <QByteArray>
@@ -29,13 +30,19 @@ void appendNumberUtf8(double value, QByteArray &out);
 int numberUtf8(double value, char (&buffer)[64]);
 // The same without the culture: 0 for a value only the culture writes. The fast paths use
 // nothing shared, so that several threads may run them; `separator` is the culture's.
-int plainNumberUtf8(double value, char16_t separator, char (&buffer)[64]);
+inline int plainNumberUtf8(double value, char16_t separator, char (&buffer)[64])
+{
+    return Culture::writePlain(value, separator, buffer);
+}
 
 // Culture::current().parse(text), faster for [-]digits[<decimal separator>digits].
 std::optional<double> readNumber(QStringView text);
 std::optional<double> readNumberUtf8(QByteArrayView text);
 // The same without the culture: nullopt for a text of another shape.
-std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator);
+inline std::optional<double> readPlainNumberUtf8(QByteArrayView text, char16_t separator)
+{
+    return Culture::readPlain(text, separator);
+}
 
 // The text of UTF-8 bytes, invalid sequences as U+FFFD. Unlike QString::fromUtf8 it keeps a
 // U+FEFF at the start: in a cell that is a character like any other, not a byte-order mark.
