@@ -6,7 +6,7 @@
 // The bytes of the grid's narrow rows, kept in large blocks rather than one allocation a row:
 // a table read from a file lies in one block in row order, and a calculation that rewrites
 // every row neither allocates a row at a time nor scatters the rows over the heap. A line
-// keeps its place until the model copies the lines together (when more is wasted than used);
+// keeps its place until the row store copies the lines together (when more is wasted than used);
 // a block whose lines are all gone is freed at once.
 
 #include <QtGlobal>

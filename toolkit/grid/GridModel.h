@@ -3,14 +3,25 @@
 
 #pragma once
 
-// The grid's model: its columns and its rows in compact storage, the row for new entries, and the
-// per-row flags (hidden, selected as a whole row with a selection serial number) that would cost
-// a hundredfold through the view's own structures. Rows change in contiguous blocks: one
-// beginInsertRows per append, one beginRemoveRows per run. The view, its selection of cells and
-// its painting belong to Grid.
+// The grid's Qt model: an adaptor over the RowStore that holds the cells. It announces every
+// change of rows, columns and cells to the views (rows change in contiguous blocks: one
+// beginInsertRows per append, one beginRemoveRows per run, removals from the bottom up), keeps
+// the columns' settings and the per-row flags that would cost a hundredfold through the view's
+// own structures (hidden, selected as a whole row with a selection serial number, height
+// stale), and says in the user's words what is wrong with an index. The view, its selection of
+// cells and its painting belong to Grid.
+//
+// A removal of several runs announces each run by itself, from the bottom up, and views read
+// the model between the announcements; the rows announced stay in the store until the last
+// run is announced, when one pass takes them all out. Meanwhile m_pendingRuns holds the runs
+// announced, ascending and disjoint, by position in the store, and the view's row r is the
+// store's row stored(r) (r plus the pending rows at or above its place). The run being
+// announced lies above every pending one, so its view position is its store position. The
+// flags beside the rows are kept by store position too. Outside a removal m_pendingRuns is
+// empty and the positions are the same.
 
 #include "toolkit/grid/Grid.h"
-#include "toolkit/grid/GridLines.h"
+#include "toolkit/grid/RowStore.h"
 
 #include <QAbstractTableModel>
 
@@ -50,15 +61,10 @@ public:
     void appendScannedRows(std::span<const Grid::ScannedLine> lines);
     // Grid::FileRows: rows whose lines stay where the reader read them. A reading dropped
     // without its commit gives its block back.
-    struct Reading;
-    struct DropReading
-    {
-        GridModel *model;
-        void operator()(Reading *reading) const;
-    };
-    using ReadingHandle = std::unique_ptr<Reading, DropReading>;
+    using Reading = RowStore::Reading;
+    using ReadingHandle = RowStore::ReadingHandle;
     ReadingHandle startReading(qsizetype size, qsizetype rows);
-    static char *readingText(const Reading &reading);
+    static char *readingText(const Reading &reading) { return RowStore::readingText(reading); }
     void readRow(Reading &reading, qsizetype begin, qint32 length, int pieces, bool validUtf8);
     void commitReading(Reading &reading);
     void insertEmptyRows(int at, int count);
@@ -90,8 +96,10 @@ public:
     // heights read them without decoding every cell.
     std::optional<QByteArrayView> narrowLine(int row) const;
     // A cell's bytes in a narrow row (empty for a cell without a value), nullopt for a wide row.
-    // It is found without the cursor of the cells located last: several threads may ask at once.
     std::optional<QByteArrayView> narrowCell(CellRef cell) const;
+    // What threads that share out a walk over the rows may read, by the view's row indexes;
+    // valid until the rows change.
+    RowStore::SharedRows sharedRows() const { return m_store.shared(m_pendingRuns); }
     void appendFileForm(int row, QByteArray &out) const;
     int findInRow(int row, QStringView term) const;
     std::vector<char> rowsContaining(QStringView term) const;
@@ -123,91 +131,34 @@ signals:
     void columnsChanged();
 
 private:
-    // A number kept in a narrow row: its text is the cell's piece of the line, its exact value
-    // is kept here, so that a calculation writing thousands of results leaves the rows narrow.
-    struct NarrowNumber
-    {
-        int column = -1; // -1: none
-        double value = 0;
-    };
-    struct Row;
-    struct RowMore;
-    struct RowDetail;
-    struct Term;
-    struct CellExtra;
-
-    Row &row(int index);
-    const Row &row(int index) const;
-    size_t stored(int index) const; // where row `index` is in m_rows (and m_serials)
+    CellRef stored(CellRef cell) const { return {stored(cell.row), cell.column}; }
+    int stored(int index) const { return skipRuns(index, m_pendingRuns); }
+    // A vector with one element per stored row, without the runs pending removal.
+    template<typename Vector>
+    Vector withoutPending(Vector stored) const;
+    enum Flag : quint8 { Hidden = 1, HeightStale = 2 };
+    bool hasFlag(int index, Flag flag) const;
+    void setFlag(int index, Flag flag, bool on);
     quint32 &serialToSet(int index);
-    // Rows were put into m_rows at `at`: unselected, without numbers.
-    void rowsStored(size_t at, size_t count);
-    // The first number of row `index`; null while no row has one.
-    NarrowNumber *firstNumber(int index);
-    const NarrowNumber *firstNumber(int index) const;
-    NarrowNumber &firstNumberToSet(int index);
-    Row makeTextRow(const std::vector<QString> &texts);
+    // Rows were put into the store at `at`: unselected, without flags.
+    void flagsStored(size_t at, size_t count);
     // Puts the rows in front of the row for new entries, in one insertion.
-    void insertBeforeNewRow(std::vector<Row> made);
-    void makeWide(int index);
+    void insertBeforeNewRow(RowStore::NewRows made);
     // Appends columns up to `needed`, each with `settings`.
     void prepareColumns(int needed, const GridColumn &settings = {});
-    CellValue valueOf(const Row &row, int column) const;
-    // `where` gives the Piece of a text cell in a narrow row, `read` reads its bytes.
-    std::optional<double> numberIn(int index, int column, const auto &where,
-                                   const auto &read) const;
-    QString narrowText(CellRef cell) const;         // a present cell of a narrow row
-    QByteArrayView narrowBytes(CellRef cell) const; // a cell of a narrow row
-    // A cell of a narrow row's line: [start, end), its tab at end.
-    struct Piece
-    {
-        int start;
-        int end;
-    };
-    static Piece pieceOf(QByteArrayView line, int column);
-    // The same through the cursor: the cells of a row are mostly read from left to right, so a
-    // look goes on from the cell located last. Every change of rows or lines forgets it.
-    Piece locate(int row, int column) const;
-    void forgetCursor() const { m_cursor.row = -1; }
-    // A row's line: replaced by a copy of `line`; without the bytes [from, to); with `bytes` in
-    // place of a piece. Lines stay where they are until settleLines(), which may copy them all
-    // together, so it runs only at the end of a change.
-    void setLine(Row &row, QByteArrayView line);
-    void cutLine(Row &row, int from, int to);
-    void replacePiece(Row &row, Piece piece, QByteArrayView bytes);
-    void settleLines();
-    // Writes a cell (of a row that is not the row for new entries) in the row's present form,
-    // or makes the row wide for it. False when its text stays as it was: nothing to show or
-    // measure again.
-    // `numberText`, when not empty, is the number's text, written already.
-    bool store(CellRef cell, const CellValue &value, QByteArrayView numberText = {});
-    enum class Write { Unchanged, Changed, NotNarrow };
-    Write storeNarrow(CellRef cell, const CellValue &value, QByteArrayView numberText);
     void removeRunsBottomUp(const std::vector<std::pair<int, int>> &runs);
-    int find(int index, const Term &term) const;
-    const CellExtra *extra(CellRef cell) const; // null when the cell has no tag or own style
-    CellExtra &extraToSet(CellRef cell);
     quint32 nextSerial();
 
-    std::vector<GridColumn> m_columns;
-    LineStore m_lines; // declared before the rows that point into it
-    std::vector<Row> m_rows;
-    // The whole-row selection serial of each stored row, beside the rows rather than in them:
-    // empty while no row is selected.
+    std::vector<GridColumn> m_columns; // as many as the store's columnCount()
+    RowStore m_store;                  // its last row is the row for new entries
+    // The whole-row selection serial of each stored row: empty while no row is selected.
     std::vector<quint32> m_serials;
-    // Each stored row's first number, beside the rows: empty while no row has one.
-    std::vector<NarrowNumber> m_numbers;
+    // Each stored row's Flags: empty while no row has one.
+    std::vector<quint8> m_flags;
     // During a removal of several runs: runs already announced as removed but still stored,
-    // ascending (see removeRunsBottomUp).
-    std::vector<std::pair<int, int>> m_pendingRuns;
+    // ascending, by stored position (see removeRunsBottomUp).
+    RowRuns m_pendingRuns;
     int m_pendingCount = 0;
-    struct Cursor
-    {
-        int row = -1;
-        int column = 0;
-        int start = 0;
-    };
-    mutable Cursor m_cursor;
     quint32 m_selectionSerial = 0;
     int m_selectedRowCount = 0;
 };
