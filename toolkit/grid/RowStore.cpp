@@ -434,8 +434,9 @@ qsizetype RowStore::NewRows::size() const
 RowStore::Row RowStore::makeTextRow(const std::vector<QString> &texts)
 {
     Row result;
-    const bool narrow = std::none_of(texts.begin(), texts.end(), [](const QString &text) {
-        return gridtext::hasTabOrLineBreak(text);
+    // As storeNarrow(): a lone surrogate would not survive the UTF-8 of a line.
+    const bool narrow = std::all_of(texts.begin(), texts.end(), [](const QString &text) {
+        return !gridtext::hasTabOrLineBreak(text) && text.isValidUtf16();
     });
     if (narrow) {
         QByteArray line;
