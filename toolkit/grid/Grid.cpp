@@ -3,46 +3,24 @@
 
 #include "toolkit/grid/Grid.h"
 
-#include "toolkit/Blocks.h"
 #include "toolkit/Clipboard.h"
-#include "toolkit/KeypadDecimal.h"
 #include "toolkit/grid/GridAccessible.h"
 #include "toolkit/grid/GridModel.h"
 #include "toolkit/grid/GridSizer.h"
 #include "toolkit/grid/GridStyles.h"
-#include "toolkit/grid/GridText.h"
-#include "toolkit/grid/TextMetrics.h"
+#include "toolkit/grid/GridView.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <numeric>
-#include <string_view>
-#include <unordered_map>
 
 namespace toolkit {
-
-using namespace textmetrics;
-
-class GridView;
-class GridDelegate;
-class GridHeader;
 
 struct Grid::Private
 {
@@ -53,25 +31,14 @@ struct Grid::Private
     GridHeader *rowHeader = nullptr;
     GridHeader *columnHeader = nullptr;
 
-    QColor gridColor = QColor(160, 160, 160);
-    bool dying = false;
     Clipboard *clipboard = nullptr;
     std::optional<CellRef> rangeAnchor;
-
-    // A drag over the row headers: its first row and the rows it selected.
-    int headerAnchor = -1;
-    std::vector<int> gestureRows;
 
     std::unique_ptr<GridStyles> styles;
     std::unique_ptr<GridSizer> sizer;
     bool writingColumn = false; // inside setColumnValues: the sizer is told after the write
 
     void stylesChanged();
-    bool paintingHook(CellPaintingArgs &args) const;
-    // The part of a cell's text its painting lays out: laying out the whole of a cell of many
-    // megabytes took seconds on every repaint, even of another cell, though a cell never shows
-    // more than a viewport of it.
-    QString shownText(int row, int column, const EffectiveStyle &style, const QRect &text) const;
 
     int removing = 0; // inside a removal of rows: the widths are refitted once after it
 
@@ -79,396 +46,6 @@ struct Grid::Private
     // more runs than this it is detached for the removal and given its state back after.
     static constexpr int detachedRemovalRuns = 16;
     void removeDetached(const std::vector<int> &sortedRows);
-
-    void rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers);
-    void rowHeaderDragged(int row);
-    void setCurrent(int row, int column);
-    void clearAll();
-};
-
-// The cell editor. It remembers the key it left unhandled (Enter after the delegate has queued
-// its commit): that key goes on to the view, which must not hand it back, or the edit would be
-// committed twice and Enter would move two rows down.
-class CellEditor : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    const QKeyEvent *passedOn = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        passedOn = nullptr;
-        QLineEdit::keyPressEvent(event);
-        if (!event->isAccepted()) {
-            passedOn = event;
-        }
-    }
-};
-
-// Paints every data cell from the one style function, with the grid lines the painting hook
-// leaves, and edits cells in a line editor.
-class GridDelegate : public QStyledItemDelegate
-{
-public:
-    GridDelegate(Grid::Private &d, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , d(d)
-    { }
-
-    mutable QPointer<QWidget> openEditor;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        const int row = index.row();
-        const int column = index.column();
-        const EffectiveStyle style = d.styles->cellStyle(row, column);
-        const bool selected
-            = (option.state & QStyle::State_Selected) || d.model->isRowSelected(row);
-        CellPaintingArgs args{row, column};
-        args.text = d.shownText(row, column, style, textRect(option.rect));
-        d.paintingHook(args);
-
-        const QRect &cell = option.rect;
-        painter->fillRect(cell, selected ? style.selectionBack : style.back);
-        const QString &text = args.text;
-        if (!text.isEmpty()) {
-            painter->setFont(style.font);
-            painter->setPen(selected ? style.selectionFore : style.fore);
-            painter->drawText(textRect(cell), textFlags(style), text);
-        }
-        if (args.right == BorderStyle::Single) {
-            const int divider = d.model->column(column).dividerWidth;
-            painter->fillRect(QRect(cell.right() - divider, cell.top(), divider + 1, cell.height()),
-                              d.gridColor);
-        }
-        if (args.bottom == BorderStyle::Single) {
-            painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), d.gridColor);
-        }
-        if (option.state & QStyle::State_HasFocus) {
-            QPen pen(selected ? style.selectionFore : style.fore, 1, Qt::DotLine);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(cell.adjusted(1, 1, -2, -2));
-        }
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &index) const override
-    {
-        auto *editor = new CellEditor(parent);
-        editor->setFrame(false);
-        editor->setFont(d.styles->cellStyle(index.row(), index.column()).font);
-        typeDecimalSeparatorOnKeypad(editor);
-        openEditor = editor;
-        return editor;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QLineEdit *>(editor)->setText(d.model->text({index.row(), index.column()}));
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *,
-                      const QModelIndex &index) const override
-    {
-        if (d.dying) {
-            return;
-        }
-        const CellRef cell{index.row(), index.column()};
-        const QString text = static_cast<QLineEdit *>(editor)->text();
-        if (text == d.model->text(cell)) {
-            return; // opened and closed: a number stays a number, none stays none
-        }
-        d.model->setValue(cell, text.isEmpty() ? CellValue() : CellValue(text));
-        emit d.q->cellEdited(cell.row, cell.column);
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &) const override
-    {
-        editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
-    }
-
-private:
-    Grid::Private &d;
-};
-
-// The view: Qt's table view with the grid's own Ctrl+C, Delete on whole rows, row selection
-// cleared by a plain click or a move, the row-painted hook, and selectAll selecting rows.
-class GridView : public QTableView
-{
-public:
-    GridView(Grid::Private &d, QWidget *parent)
-        : QTableView(parent)
-        , d(d)
-    { }
-
-    bool editing() const { return state() == EditingState; }
-    void commitAndClose(QWidget *editor)
-    {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    void selectAll() override { d.q->selectAll(); }
-    using QTableView::edit;
-
-    // Rows are measured when they come into view: a jump (Ctrl+End) would place the row by the
-    // heights before that and then see the rows grow, the row pushed below the view. The rows a
-    // view around it can hold are measured first, and the position is checked after.
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
-    {
-        // While rows are removed the row header is detached: nothing to measure then.
-        if (!index.isValid() || !d.sizer->autoRowHeights()
-            || verticalHeader()->model() != model()) {
-            QTableView::scrollTo(index, hint);
-            return;
-        }
-        const int around
-            = viewport()->height() / std::max(verticalHeader()->minimumSectionSize(), 1) + 1;
-        d.sizer->ensureRowHeights(index.row() - around, index.row() + around);
-        for (int pass = 0; pass < 4; ++pass) {
-            updateGeometries(); // the scroll range follows the measured heights
-            QTableView::scrollTo(index, hint);
-            d.sizer->ensureVisibleRowHeights();
-            const QRect cell = visualRect(index);
-            if (isRowHidden(index.row()) || cell.height() >= viewport()->height()
-                || (cell.top() >= 0 && cell.bottom() < viewport()->height())) {
-                return;
-            }
-        }
-    }
-
-protected:
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
-    {
-        const bool opens = index.isValid() && !editing()
-            && (trigger == AllEditTriggers || (editTriggers() & trigger))
-            && (d.model->flags(index) & Qt::ItemIsEditable);
-        if (opens) {
-            const CellRef cell{index.row(), index.column()};
-            const std::optional<QByteArrayView> bytes = d.model->narrowCell(cell);
-            const qsizetype length = bytes ? bytes->size() : d.model->text(cell).size();
-            if (length > Grid::maxEditableLength) {
-                if (d.q->onCellTooLongToEdit) {
-                    d.q->onCellTooLongToEdit();
-                }
-                return false;
-            }
-        }
-        return QTableView::edit(index, trigger, event);
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->matches(QKeySequence::Copy)) {
-            if (d.q->onCopyKey) {
-                d.q->onCopyKey();
-            } else {
-                d.q->copySelectionToClipboard();
-            }
-            event->accept();
-            return;
-        }
-        auto *const editor = static_cast<CellEditor *>(d.delegate->openEditor.data());
-        const bool fromEditor = editor && editor->passedOn == event;
-        if (editor) {
-            editor->passedOn = nullptr;
-        }
-        if (editing() && editor && !editor->hasFocus() && !m_forwarding && !fromEditor
-            && !event->text().isEmpty()) {
-            // The editor did not get the focus (a window that is not active): it still gets
-            // the typing. A key it passes on (Enter, Escape) comes back here: handle that one
-            // as the grid's, or it would go round between the two until the stack runs out.
-            m_forwarding = true;
-            QApplication::sendEvent(editor, event);
-            m_forwarding = false;
-            return;
-        }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !editing()
-            && d.model->selectedRowCount() > 0) {
-            d.q->removeRowSet(d.model->selectedRows());
-            event->accept();
-            return;
-        }
-        static const int moves[]
-            = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right, Qt::Key_Home,
-               Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab,   Qt::Key_Backtab};
-        if (!editing() && !(event->modifiers() & Qt::ControlModifier)
-            && std::find(std::begin(moves), std::end(moves), event->key()) != std::end(moves)) {
-            d.model->clearRowSelection();
-        }
-        QTableView::keyPressEvent(event);
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        // A right click opens the context menu on what is selected; it selects nothing itself.
-        if (event->button() == Qt::RightButton) {
-            event->accept();
-            return;
-        }
-        if (!(event->modifiers() & Qt::ControlModifier)) {
-            d.model->clearRowSelection();
-        }
-        // A plain click inside a block of selected cells selects the clicked cell alone; Qt
-        // would keep the block and open an editor, as on a click into a selected cell.
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier
-            && index.isValid() && selectionModel()->isSelected(index) && !isOnlySelected(index)) {
-            selectionModel()->clearSelection();
-        }
-        QTableView::mousePressEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::RightButton) {
-            event->accept();
-            return;
-        }
-        QTableView::mouseReleaseEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        d.sizer->ensureVisibleRowHeights();
-        QTableView::paintEvent(event);
-        if (!d.q->onRowPostPaint || d.model->rowCount() == 0) {
-            return;
-        }
-        int first = rowAt(event->rect().top());
-        int last = rowAt(event->rect().bottom());
-        if (first < 0) {
-            return;
-        }
-        if (last < 0) {
-            last = d.model->rowCount() - 1;
-        }
-        for (int row = first; row <= last; ++row) {
-            if (!isRowHidden(row)) {
-                try {
-                    d.q->onRowPostPaint(row);
-                } catch (const std::exception &) {
-                    // Painting must go on; the hook has no one to report to.
-                }
-            }
-        }
-    }
-
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTableView::closeEditor(editor, hint);
-        // Enter (the only key that submits) commits and goes on to the cell below, as in every
-        // spreadsheet, so that the next typing fills a new cell.
-        if (hint == QAbstractItemDelegate::SubmitModelCache) {
-            const QModelIndex below = moveCursor(MoveDown, Qt::NoModifier);
-            if (below.isValid() && below != currentIndex()) {
-                d.q->setCurrentCell(CellRef{below.row(), below.column()});
-            }
-        }
-    }
-
-private:
-    bool isOnlySelected(const QModelIndex &index) const
-    {
-        const QItemSelection selection = selectionModel()->selection();
-        return selection.size() == 1 && selection.front().topLeft() == index
-            && selection.front().bottomRight() == index;
-    }
-
-    Grid::Private &d;
-    bool m_forwarding = false; // a key on its way to the open editor
-};
-
-// Both headers: painted in their own style with the painting hook's borders. The row header
-// shows position + 1 and selects whole rows (flags in the model, not the view's selection).
-class GridHeader : public QHeaderView
-{
-public:
-    GridHeader(Qt::Orientation orientation, Grid::Private &d, QWidget *parent)
-        : QHeaderView(orientation, parent)
-        , d(d)
-    {
-        setSectionsClickable(false);
-        setHighlightSections(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (orientation() == Qt::Vertical) {
-            d.sizer->ensureVisibleRowHeights(); // the header may paint before the cells
-        }
-        QHeaderView::paintEvent(event);
-    }
-
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
-    {
-        const EffectiveStyle style = d.styles->headerStyle(orientation());
-        const bool vertical = orientation() == Qt::Vertical;
-        const bool selected = vertical && d.model->isRowSelected(logicalIndex);
-        CellPaintingArgs args;
-        (vertical ? args.row : args.column) = logicalIndex;
-        args.text
-            = vertical ? QString::number(logicalIndex + 1) : d.model->column(logicalIndex).header;
-        d.paintingHook(args);
-        painter->fillRect(rect, selected ? style.selectionBack : style.back);
-        const QString &text = args.text;
-        painter->setFont(style.font);
-        painter->setPen(selected ? style.selectionFore : style.fore);
-        painter->drawText(textRect(rect), textFlags(style), text);
-        if (args.right == BorderStyle::Single) {
-            painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), d.gridColor);
-        }
-        if (args.bottom == BorderStyle::Single) {
-            painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), d.gridColor);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (orientation() == Qt::Horizontal) {
-            QHeaderView::mousePressEvent(event); // column resizing
-            return;
-        }
-        const int row = logicalIndexAt(event->position().toPoint());
-        if (event->button() == Qt::LeftButton && row >= 0) {
-            d.rowHeaderPressed(row, event->modifiers());
-        }
-    }
-
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (orientation() == Qt::Horizontal) {
-            QHeaderView::mouseMoveEvent(event);
-            return;
-        }
-        const int row = logicalIndexAt(event->position().toPoint());
-        if ((event->buttons() & Qt::LeftButton) && row >= 0) {
-            d.rowHeaderDragged(row);
-        }
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (orientation() == Qt::Horizontal) {
-            QHeaderView::mouseReleaseEvent(event);
-            return;
-        }
-        d.gestureRows.clear();
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (orientation() == Qt::Horizontal) {
-            QHeaderView::mouseDoubleClickEvent(event);
-        }
-    }
-
-private:
-    Grid::Private &d;
 };
 
 // Styles.
@@ -482,41 +59,6 @@ void Grid::Private::stylesChanged()
     view->viewport()->update();
     rowHeader->viewport()->update();
     columnHeader->viewport()->update();
-}
-
-QString Grid::Private::shownText(int row, int column, const EffectiveStyle &style,
-                                 const QRect &text) const
-{
-    const qsizetype limit = shownLimit(style, text, view->viewport()->height(),
-                                       styles->fontWidths(style.font).lineHeight);
-    // Stored bytes are decoded only around the part that shows: a character takes at most three
-    // bytes per UTF-16 unit, so more bytes than that hold a text longer than the limit.
-    const std::optional<QByteArrayView> bytes
-        = model->rowHasOwnStyles(row) ? std::nullopt : model->narrowCell({row, column});
-    if (!bytes || bytes->size() <= 3 * (limit + 2)) {
-        return shownPart(model->text({row, column}), style, limit); // the plain way
-    }
-    const qsizetype window = 3 * (limit + 2);
-    qsizetype start = shownStart(style, bytes->size(), window);
-    while (start > 0 && (uchar(bytes->at(start)) & 0xC0) == 0x80) {
-        ++start; // a whole character
-    }
-    return shownPart(
-        gridtext::decodeUtf8(bytes->sliced(start, std::min(window, bytes->size() - start))), style,
-        limit);
-}
-
-bool Grid::Private::paintingHook(CellPaintingArgs &args) const
-{
-    if (!q->onCellPainting) {
-        return false;
-    }
-    try {
-        q->onCellPainting(args);
-    } catch (const std::exception &) {
-        args.right = args.bottom = BorderStyle::Single; // painting must go on
-    }
-    return true;
 }
 
 void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
@@ -566,75 +108,6 @@ void Grid::Private::removeDetached(const std::vector<int> &sortedRows)
     }
 }
 
-// Row header selection.
-
-void Grid::Private::clearAll()
-{
-    model->clearRowSelection();
-    view->selectionModel()->clearSelection();
-}
-
-void Grid::Private::setCurrent(int row, int column)
-{
-    if (model->columnCount() == 0) {
-        return;
-    }
-    view->selectionModel()->setCurrentIndex(model->index(row, column),
-                                            QItemSelectionModel::NoUpdate);
-}
-
-void Grid::Private::rowHeaderPressed(int row, Qt::KeyboardModifiers modifiers)
-{
-    q->endEdit();
-    if (modifiers & Qt::ShiftModifier && headerAnchor >= 0 && headerAnchor < model->rowCount()) {
-        if (!(modifiers & Qt::ControlModifier)) {
-            clearAll();
-        }
-        gestureRows.clear();
-        rowHeaderDragged(row);
-    } else if (modifiers & Qt::ControlModifier) {
-        const bool select = !model->isRowSelected(row);
-        model->setRowSelected(row, select);
-        headerAnchor = row;
-        gestureRows.assign(select ? 1 : 0, row);
-    } else {
-        clearAll();
-        model->setRowSelected(row, true);
-        headerAnchor = row;
-        gestureRows = {row};
-    }
-    setCurrent(row, 0);
-}
-
-void Grid::Private::rowHeaderDragged(int row)
-{
-    if (headerAnchor < 0 || headerAnchor >= model->rowCount()) {
-        return;
-    }
-    const int low = std::min(headerAnchor, row);
-    const int high = std::max(headerAnchor, row);
-    std::vector<int> kept;
-    for (const int selected : gestureRows) {
-        if (selected >= low && selected <= high) {
-            kept.push_back(selected);
-        } else if (selected < model->rowCount()) {
-            model->setRowSelected(selected, false);
-        }
-    }
-    // Rows newly reached are selected from the anchor outwards, as a drag reaches them.
-    const int step = row >= headerAnchor ? 1 : -1;
-    for (int r = headerAnchor;; r += step) {
-        if (!model->isRowSelected(r)) {
-            model->setRowSelected(r, true);
-            kept.push_back(r);
-        }
-        if (r == row) {
-            break;
-        }
-    }
-    gestureRows = std::move(kept);
-}
-
 namespace {
 
 // A removal of rows, however many runs it takes, refits the columns sized to their cells once.
@@ -672,30 +145,14 @@ Grid::Grid(QWidget *parent)
     d->q = this;
     installGridAccessibility();
     d->model = new GridModel(this);
-    d->view = new GridView(*d, this);
-    d->columnHeader = new GridHeader(Qt::Horizontal, *d, d->view);
-    d->rowHeader = new GridHeader(Qt::Vertical, *d, d->view);
-    d->view->setHorizontalHeader(d->columnHeader);
-    d->view->setVerticalHeader(d->rowHeader);
-    d->view->setModel(d->model);
-    d->delegate = new GridDelegate(*d, d->view);
-    d->view->setItemDelegate(d->delegate);
     d->styles = std::make_unique<GridStyles>(*this, *d->model);
+    d->view = new GridView(*this, *d->model, *d->styles, this);
+    d->delegate = d->view->delegate;
+    d->columnHeader = d->view->columnHeader;
+    d->rowHeader = d->view->rowHeader;
     d->sizer = std::make_unique<GridSizer>(*d->model, *d->styles, *d->view, *d->columnHeader,
                                            *d->rowHeader, rowTemplateHeight());
-    d->view->setShowGrid(false);
-    d->view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    d->view->setSelectionBehavior(QAbstractItemView::SelectItems);
-    d->view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
-    d->columnHeader->setSectionsClickable(false);
-    d->columnHeader->setMinimumSectionSize(1);
-    d->columnHeader->setSectionResizeMode(QHeaderView::Interactive);
-    d->rowHeader->setSectionsClickable(false);
-    d->rowHeader->setMinimumSectionSize(1);
-    d->rowHeader->setSectionResizeMode(QHeaderView::Fixed);
-    d->rowHeader->setDefaultSectionSize(rowTemplateHeight());
+    d->view->setSizer(*d->sizer);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -745,7 +202,7 @@ Grid::~Grid()
 {
     // An open editor commits when it loses the focus; while the grid goes there is nothing to
     // commit to.
-    d->dying = true;
+    d->delegate->dying = true;
     delete d->view;
     delete d;
 }
@@ -881,7 +338,7 @@ void Grid::removeRows(int first, int count)
     const std::optional<CellRef> current = currentCell();
     d->model->removeRowRange(first, count);
     if (current && current->row >= first && current->row < first + count) {
-        d->setCurrent(first, current->column);
+        d->view->setCurrent(first, current->column);
     }
 }
 
@@ -912,7 +369,7 @@ void Grid::removeRowSet(std::vector<int> rows)
     // moves up into its place.
     if (current && std::binary_search(rows.begin(), rows.end(), current->row)) {
         const auto above = std::lower_bound(rows.begin(), rows.end(), current->row) - rows.begin();
-        d->setCurrent(current->row - int(above), current->column);
+        d->view->setCurrent(current->row - int(above), current->column);
     }
 }
 
@@ -1037,13 +494,13 @@ void Grid::setColumnHeadersDefaultCellStyle(const CellStyle &style)
 
 void Grid::setGridColor(const QColor &color)
 {
-    d->gridColor = color;
+    d->view->gridColor = color;
     d->view->viewport()->update();
 }
 
 QColor Grid::gridColor() const
 {
-    return d->gridColor;
+    return d->view->gridColor;
 }
 
 void Grid::setBackgroundColor(const QColor &color)
@@ -1261,7 +718,7 @@ void Grid::selectCell(CellRef cell, bool extend)
 
 void Grid::clearSelection()
 {
-    d->clearAll();
+    d->view->clearAll();
 }
 
 void Grid::selectAll()

@@ -264,9 +264,6 @@ protected:
     void changeEvent(QEvent *event) override; // font and palette feed the default styles
 
 private:
-    friend class GridView;
-    friend class GridDelegate;
-    friend class GridHeader;
     struct Private;
     Private *d;
 };
