@@ -373,6 +373,60 @@ TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
     EXPECT_EQ(grid.rowHeight(0), 24);
 }
 
+// A row named twice in one write of a column (cells of overlapping selected ranges emptied, a
+// calculation that meets a row again) takes the writes in their order: the last value shows,
+// and the row's height and its column's width follow it, each change announced and measured
+// once.
+TEST(GridRowHeights, aRowWrittenTwiceInOneColumnWriteEndsWithItsLastValue)
+{
+    Shown shown;
+    Grid &grid = shown.grid;
+    grid.setDefaultCellStyle({.back = white, .fore = Qt::black, .wrap = true});
+    grid.setAutoRowHeights(true);
+    const QString longText = u"Хлеб, молоко, масло, сыр и ещё много всего к чаю"_s;
+    grid.setValue({0, 1}, longText); // row 0 has row 2's style: the height a long text gives
+    const int tall = grid.rowHeight(0);
+    ASSERT_GT(tall, 40);
+
+    const std::vector<int> rows = {2, 3, 2};
+    grid.setColumnValues(1, rows, std::vector<CellValue>{longText, u"x"_s, u"сыр"_s});
+    EXPECT_EQ(grid.text({2, 1}), u"сыр"_s);
+    EXPECT_EQ(grid.text({3, 1}), u"x"_s);
+    EXPECT_EQ(grid.rowHeight(2), 24);
+
+    const std::vector<int> twice = {2, 2};
+    grid.setColumnValues(1, twice, std::vector<CellValue>{u"сыр"_s, longText});
+    EXPECT_EQ(grid.text({2, 1}), longText);
+    EXPECT_EQ(grid.rowHeight(2), tall);
+    grid.setColumnValues(1, twice, std::vector<CellValue>{longText, 7.5});
+    EXPECT_EQ(grid.value({2, 1}), CellValue(7.5));
+    EXPECT_EQ(grid.text({2, 1}), u"7,5"_s);
+    EXPECT_EQ(grid.rowHeight(2), 24);
+
+    // The model hands the rows that changed on once each, ascending, and announces each once.
+    QSignalSpy changed(grid.model(), &GridModel::dataChanged);
+    std::vector<int> handed;
+    const std::vector<int> again = {3, 1, 3, 1, 2};
+    grid.model()->setColumnValues(
+        1, again, std::vector<CellValue>{u"а"_s, u"б"_s, u"в"_s, u"г"_s, u"д"_s},
+        [&](std::span<const int> stored) { handed.assign(stored.begin(), stored.end()); });
+    EXPECT_EQ(handed, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 3);
+    EXPECT_EQ(grid.text({1, 1}), u"г"_s);
+    EXPECT_EQ(grid.text({3, 1}), u"в"_s);
+
+    // A column sized to its cells follows the last value too.
+    grid.setColumn(2, {.header = u"н"_s, .minimumWidth = 6, .sizeToCells = true});
+    const int narrow = grid.columnWidth(2);
+    grid.setColumnValues(2, twice, std::vector<CellValue>{u"x"_s, longText});
+    const int wide = grid.columnWidth(2);
+    EXPECT_GT(wide, narrow + 100);
+    grid.setColumnValues(2, twice, std::vector<CellValue>{longText, u"x"_s});
+    EXPECT_LT(grid.columnWidth(2), wide);
+}
+
 // A wrapped text far longer than the view can show is measured over the part that can show: its
 // row is at least as tall as the view (the painting stops there) and no taller for a text twice
 // as long, not laid out whole, whether the row is narrow (stored bytes) or wide (a line break).

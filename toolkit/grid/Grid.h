@@ -142,8 +142,9 @@ public:
     // value changes nothing there).
     void setValue(CellRef cell, const CellValue &value);
     // Many cells of one column at once (a calculation's results, a cut): rows[i] gets values[i],
-    // with one change signal per contiguous run of rows and one row-height pass. GridError, and
-    // nothing changes, for a row outside the table or the row for new entries.
+    // with one change signal per contiguous run of rows and one row-height pass. A row named
+    // twice gets its values in turn: the last one stays. GridError, and nothing changes, for a
+    // row outside the table or the row for new entries.
     void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values);
     bool hasValue(CellRef cell) const;
     QString text(CellRef cell) const; // the text form: empty, the text, or the culture number

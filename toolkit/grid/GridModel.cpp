@@ -427,6 +427,8 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
     if (!std::is_sorted(sorted.begin(), sorted.end())) {
         std::sort(sorted.begin(), sorted.end());
     }
+    // A row written more than once is measured and announced once, with its last value.
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     if (stored) {
         stored(sorted);
     }

@@ -75,7 +75,8 @@ public:
     // Cells.
     CellValue value(CellRef cell) const;
     void setValue(CellRef cell, const CellValue &value);
-    // `stored` is called once with the rows whose cell's text changed (ascending), before any
+    // As Grid::setColumnValues (a row named twice gets its values in turn). `stored` is called
+    // once with the rows whose cell's text changed (ascending, each once), before any
     // dataChanged; a cell whose text stays as it was (a calculation giving the same result) has
     // neither.
     void setColumnValues(int column, std::span<const int> rows, std::span<const CellValue> values,
