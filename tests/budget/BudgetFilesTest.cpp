@@ -61,7 +61,7 @@ protected:
 TEST_F(BudgetFilesTest, SavedFileIsUtf8WithTabsAndCrLfAndTheNewRowLast)
 {
     fillTwoRows();
-    grid().setRowVisible(1, false); // hidden rows are saved too
+    grid().setRowsVisible({1}, false); // hidden rows are saved too
     save(path(u"budget.txt"_s));
     EXPECT_EQ(contents(path(u"budget.txt"_s)), twoRowFile);
 }

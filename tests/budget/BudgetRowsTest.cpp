@@ -58,7 +58,7 @@ TEST_F(BudgetRowsTest, StartStateIsSevenColumnsAndTheRowForNewEntries)
 TEST_F(BudgetRowsTest, RowNumbersFollowPositionsAndCountHiddenRows)
 {
     fill({named(u"a"_s), named(u"b"_s), named(u"c"_s)});
-    grid().setRowVisible(1, false);
+    grid().setRowsVisible({1}, false);
     EXPECT_EQ(grid().rowHeaderText(0), u"1"_s);
     EXPECT_EQ(grid().rowHeaderText(2), u"3"_s);
     EXPECT_EQ(grid().rowHeaderText(3), u"4"_s); // the row for new entries
@@ -167,7 +167,7 @@ TEST_F(BudgetRowsTest, ClearOneRowInTheRowForNewEntriesRefusesAndStillInsertsARo
 TEST_F(BudgetRowsTest, ClearWholeTableLeavesOneEmptyRow)
 {
     fillFive();
-    grid().setRowVisible(1, false);
+    grid().setRowsVisible({1}, false);
     click("очиститьВСЮТаблицуToolStripMenuItem");
     ASSERT_EQ(grid().rowCount(), 2);
     EXPECT_EQ(grid().rowHeaderText(0), u"1"_s);
@@ -226,7 +226,7 @@ TEST_F(BudgetRowsTest, FindSelectsRowsWhoseTextFormContainsTheTerm)
 {
     fill({named(u"Молоко"_s), named(u"молоко"_s), named(u"хлеб"_s)});
     grid().setValue({2, 4}, 378.65); // a number, found through its text form
-    grid().setRowVisible(1, false);
+    grid().setRowsVisible({1}, false);
     grid().setCurrentCell(toolkit::CellRef{0, 0});
     struct Case
     {

@@ -98,7 +98,7 @@ TEST_F(BudgetWindowTest, EveryItemAndButtonRunsItsCommand)
         EXPECT_FALSE(f.grid().isRowVisible(0));
     };
     const auto hide = [](W &f) {
-        f.grid().setRowVisible(0, false);
+        f.grid().setRowsVisible({0}, false);
     };
     const auto shown = [](W &f) {
         EXPECT_TRUE(f.grid().isRowVisible(0));
@@ -334,7 +334,7 @@ TEST_F(BudgetWindowTest, TwentySixRowsFillALandscapePage)
 TEST_F(BudgetWindowTest, TextPreviewShowsEveryRowAndTheNewOneAsTabs)
 {
     fill({{u"a"_s, u"b"_s}, {u"c"_s}});
-    grid().setRowVisible(0, false);
+    grid().setRowsVisible({0}, false);
     click("предварительныйПросмотрТаблицыToolStripMenuItem");
     EXPECT_EQ(t.dialogs.plainMessages(),
               QStringList{u"a\tb\t\t\t\t\t\t\nc\t\t\t\t\t\t\t\n\t\t\t\t\t\t\t\n"_s});

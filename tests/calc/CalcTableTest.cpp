@@ -87,7 +87,6 @@ TEST_F(CalcTableTest, theMergeItemDrawsABlockAsOneBoxWithItsWholeText)
     // As painted: the saddle-brown lines run around the block only, the cells beside it keep
     // theirs.
     const QColor line(u"saddlebrown"_s);
-    ASSERT_EQ(grid().gridColor(), line);
     const QImage shot = grid().view()->viewport()->grab().toImage();
     const std::pair<CellRef, QString> cells[] = {
         {{0, 0}, u""_s},   {{0, 1}, u"R"_s},  {{1, 0}, u"B"_s},

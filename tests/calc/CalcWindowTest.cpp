@@ -82,7 +82,7 @@ TEST_F(CalcTest, everyItemAndButtonRunsItsCommand)
         grid().setRowSelected(0, true);
     };
     const auto unhide = [this] {
-        grid().setRowVisible(0, false);
+        grid().setRowsVisible({0}, false);
     };
     const auto addRow = [this] {
         grid().setRowSelected(1, true);

@@ -178,7 +178,7 @@ TEST(GridPaintingHook, rowPostPaintRunsForEachPaintedRow)
 {
     Shown shown;
     Grid &grid = shown.grid;
-    grid.setRowVisible(1, false);
+    grid.setRowsVisible({1}, false);
     std::vector<int> painted;
     grid.onRowPostPaint = [&](int row) {
         painted.push_back(row);
@@ -191,15 +191,15 @@ TEST(GridRowHeaders, widthIsFixedOrFollowsTheNumbers)
 {
     Shown shown;
     Grid &grid = shown.grid;
-    const int oneDigit = grid.rowHeadersWidth();
+    const int oneDigit = grid.view()->verticalHeader()->width();
     grid.appendTextRows(std::vector<std::vector<QString>>(5, {u"x"_s})); // 10 rows
-    const int twoDigits = grid.rowHeadersWidth();
+    const int twoDigits = grid.view()->verticalHeader()->width();
     EXPECT_GT(twoDigits, oneDigit);
     grid.removeRows(0, 5);
-    EXPECT_EQ(grid.rowHeadersWidth(), oneDigit);
+    EXPECT_EQ(grid.view()->verticalHeader()->width(), oneDigit);
     grid.setRowHeadersWidth(60);
     grid.appendTextRows(std::vector<std::vector<QString>>(200, {u"x"_s}));
-    EXPECT_EQ(grid.rowHeadersWidth(), 60);
+    EXPECT_EQ(grid.view()->verticalHeader()->width(), 60);
     EXPECT_EQ(grid.view()->verticalHeader()->width(), 60);
 }
 
@@ -458,7 +458,7 @@ TEST(GridRowHeights, hiddenRowsComeBackWithTheirHeight)
     Grid &grid = shown.grid;
     grid.setDefaultCellStyle({.wrap = true});
     grid.setAutoRowHeights(true);
-    grid.setRowVisible(1, false);
+    grid.setRowsVisible({1}, false);
     grid.setValue({1, 0}, u"одно два три четыре пять шесть семь восемь девять десять"_s);
     EXPECT_EQ(grid.rowHeight(1), 0);
     grid.showAllRows();

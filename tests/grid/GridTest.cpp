@@ -93,8 +93,8 @@ TEST(GridNewRow, typingIntoItMakesItOrdinaryAndAppendsAFreshOne)
 {
     Filled f(2, {{u"x"_s, u"y"_s}});
     Grid &grid = f.grid;
-    QSignalSpy edited(&grid, &Grid::cellEdited);
-    QSignalSpy added(&grid, &Grid::rowsAdded);
+    QSignalSpy edited(grid.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy added(grid.model(), &QAbstractItemModel::rowsInserted);
     grid.setCurrentCell(CellRef{1, 1});
     testing_support::typeText(grid.view(), u"Щи"_s);
     auto *editor = grid.view()->findChild<QLineEdit *>();
@@ -110,10 +110,13 @@ TEST(GridNewRow, typingIntoItMakesItOrdinaryAndAppendsAFreshOne)
     EXPECT_EQ(grid.value({1, 1}), CellValue(u"Щи да"_s));
     EXPECT_FALSE(grid.hasValue({1, 0}));
     EXPECT_TRUE(grid.isNewRow(2));
+    // One change of the typed cell, one row appended behind it.
     ASSERT_EQ(edited.size(), 1);
-    EXPECT_EQ(edited[0], (QList<QVariant>{1, 1}));
+    EXPECT_EQ(edited[0][0].toModelIndex(), grid.model()->index(1, 1));
+    EXPECT_EQ(edited[0][1].toModelIndex(), grid.model()->index(1, 1));
     ASSERT_EQ(added.size(), 1);
-    EXPECT_EQ(added[0], (QList<QVariant>{2, 1}));
+    EXPECT_EQ(added[0][1].toInt(), 2);
+    EXPECT_EQ(added[0][2].toInt(), 2);
 }
 
 TEST(GridNewRow, editorOpenedAndClosedChangesNothing)
@@ -121,7 +124,7 @@ TEST(GridNewRow, editorOpenedAndClosedChangesNothing)
     Filled f(2, {{u"x"_s}});
     Grid &grid = f.grid;
     grid.setValue({0, 1}, 2.5);
-    QSignalSpy edited(&grid, &Grid::cellEdited);
+    QSignalSpy edited(grid.model(), &QAbstractItemModel::dataChanged);
     for (const CellRef cell : {CellRef{1, 0}, CellRef{0, 1}}) {
         grid.setCurrentCell(cell);
         testing_support::pressKey(grid.view(), Qt::Key_F2);
@@ -167,7 +170,7 @@ TEST(GridNewRow, isNeverRemovedOrHidden)
     grid.removeRowSet({3, 0}); // the row for new entries is skipped
     EXPECT_EQ(f.column(0), (std::vector<QString>{u"b"_s, u"c"_s, {}}));
 
-    grid.setRowVisible(2, false);
+    grid.setRowsVisible({2}, false);
     grid.setRowsVisible({0, 1, 2}, false);
     EXPECT_TRUE(grid.isRowVisible(2));
     EXPECT_FALSE(grid.view()->isRowHidden(2));
@@ -180,7 +183,7 @@ TEST(GridNewRow, rowCountOneLeavesOnlyAFreshRowForNewEntries)
     Grid &grid = f.grid;
     grid.setOwnStyle({2, 0}, {.back = QColor(Qt::red)});
     grid.setRowSelected(2, true);
-    grid.setRowVisible(0, false);
+    grid.setRowsVisible({0}, false);
     grid.clearRows();
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.ownStyle({0, 0}), CellStyle());
@@ -634,7 +637,7 @@ TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
     f.grid.appendUtf8Rows(views(lines), Grid::Utf8::Valid);
     EXPECT_EQ(f.grid.text({0, 0}), u"a\uFFFD"_s);
     EXPECT_EQ(f.grid.text({0, 1}), u"b\uFFFD"_s);
-    EXPECT_EQ(f.grid.findInRow(0, u"b"_s), 1);
+    EXPECT_EQ(f.grid.model()->findInRow(0, u"b"_s), 1);
     EXPECT_EQ(fileForm(f.grid, 0), QByteArray("a\xff\tb\xd0\t"));
     f.grid.setAutoRowHeights(true); // measuring must not run past the row's bytes
     EXPECT_EQ(f.grid.rowHeight(0), 24);
@@ -967,7 +970,7 @@ TEST(GridStorage, aLongColumnInBlocksIsWhatItIsCellByCell)
     // Found in blocks too; the wide row 5 holds 42.
     const std::vector<char> found = grid.rowsContaining(u"4"_s);
     for (int row = 0; row < rows; ++row) {
-        ASSERT_EQ(bool(found[size_t(row)]), grid.findInRow(row, u"4"_s) >= 0) << row;
+        ASSERT_EQ(bool(found[size_t(row)]), grid.model()->findInRow(row, u"4"_s) >= 0) << row;
     }
     EXPECT_TRUE(found[5]);
 }
@@ -998,7 +1001,7 @@ TEST(GridStorage, findSearchesTextFormsOfPresentValues)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(grid.rowsContaining(c.term), c.rows) << c.term.toStdString();
-        EXPECT_EQ(grid.findInRow(1, c.term), c.firstColumnOfRow1) << c.term.toStdString();
+        EXPECT_EQ(grid.model()->findInRow(1, c.term), c.firstColumnOfRow1) << c.term.toStdString();
     }
 }
 
@@ -1006,7 +1009,7 @@ TEST(GridRows, hiddenRowsKeepTheirPositionAndNumber)
 {
     Filled f(1, {{u"a"_s}, {u"b"_s}, {u"c"_s}});
     Grid &grid = f.grid;
-    grid.setRowVisible(1, false);
+    grid.setRowsVisible({1}, false);
     EXPECT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.text({1, 0}), u"b"_s);
     std::vector<QString> shown;
@@ -1068,7 +1071,7 @@ TEST(GridRows, removalGoesByContiguousRunsFromTheBottomUp)
     grid.appendTextRows(rows);
     grid.setRowSelected(5, true);
     grid.setRowSelected(8, true);
-    grid.setRowVisible(6, false);
+    grid.setRowsVisible({6}, false);
     QSignalSpy removing(grid.model(), &GridModel::rowsAboutToBeRemoved);
     grid.removeRowSet({10, 2, 3, 1, 7, 12, 9, 3});
 
@@ -1103,7 +1106,7 @@ TEST(GridRows, manyScatteredRunsKeepEveryRowsState)
         removed.push_back(row); // 30 runs of one row
     }
     for (const int row : {4, 7, 31}) {
-        grid.setRowVisible(row, false);
+        grid.setRowsVisible({row}, false);
     }
     grid.setCurrentCell(CellRef{9, 1});
     grid.setRowSelected(10, true);

@@ -245,8 +245,7 @@ TEST(GridTextMargins, rowHeaderFitsItsNumbersTheMarginsAndTheRowMark)
         grid.setRowCount(rows);
         const int digits = int(QString::number(rows).size());
         const int numbers = QFontMetrics(font).horizontalAdvance(QString(digits, u'0'));
-        EXPECT_EQ(grid.rowHeadersWidth(), numbers + 2 * marginX + rowMarkSpace);
-        EXPECT_EQ(header->width(), grid.rowHeadersWidth());
+        EXPECT_EQ(header->width(), numbers + 2 * marginX + rowMarkSpace);
     }
     const QImage image = header->grab().toImage();
     const int ratio = ratioOf(image);

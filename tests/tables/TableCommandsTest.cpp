@@ -248,7 +248,7 @@ TEST_F(CalcLikeTable, TextPreviewShowsEveryRowWithTabsAndLineFeeds)
 {
     grid->setColumnCount(3);
     grid->appendRow({u"a"_s, std::monostate(), 1.5});
-    grid->setRowVisible(0, false);
+    grid->setRowsVisible({0}, false);
     table->textPreview();
     EXPECT_EQ(t.dialogs.plainMessages(), QStringList{u"a\t\t1,5\t\n\t\t\t\n"_s});
 }

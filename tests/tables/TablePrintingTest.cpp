@@ -182,7 +182,7 @@ TEST(TablePrinting, EffectiveBackgroundsAndOwnTextColoursArePrintedButNotOwnFont
 TEST(TablePrinting, HiddenRowsArePrinted)
 {
     const auto grid = makeGrid(4, {100});
-    grid->setRowVisible(1, false);
+    grid->setRowsVisible({1}, false);
     EXPECT_EQ(rowsPerPage(printAll(*grid, a4Long, a4Short)), std::vector<int>{4});
 }
 

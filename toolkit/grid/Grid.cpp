@@ -160,11 +160,9 @@ Grid::Grid(QWidget *parent)
     setFocusProxy(d->view);
 
     GridModel *model = d->model;
-    connect(model, &GridModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) {
-                d->sizer->rowsInserted(first, last);
-                emit rowsAdded(first, last - first + 1);
-            });
+    connect(
+        model, &GridModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { d->sizer->rowsInserted(first, last); });
     connect(model, &GridModel::rowsRemoved, this, [this] {
         if (!d->removing) {
             d->sizer->rowsRemoved();
@@ -187,12 +185,7 @@ Grid::Grid(QWidget *parent)
         d->view->viewport()->update();
         d->rowHeader->viewport()->update();
         announceRowSelection(d->view);
-        emit selectionChanged();
     });
-    connect(d->view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &Grid::selectionChanged);
-    connect(d->view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &Grid::currentCellChanged);
     connect(d->columnHeader, &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { d->sizer->columnResized(column, size); });
     d->sizer->updateRowHeaderWidth();
@@ -450,11 +443,6 @@ EffectiveStyle Grid::effectiveStyle(CellRef cell) const
     return d->styles->cellStyle(cell.row, cell.column);
 }
 
-int Grid::findInRow(int row, QStringView term) const
-{
-    return d->model->findInRow(row, term);
-}
-
 std::vector<char> Grid::rowsContaining(QStringView term) const
 {
     return d->model->rowsContaining(term);
@@ -498,11 +486,6 @@ void Grid::setGridColor(const QColor &color)
     d->view->viewport()->update();
 }
 
-QColor Grid::gridColor() const
-{
-    return d->view->gridColor;
-}
-
 void Grid::setBackgroundColor(const QColor &color)
 {
     QPalette palette = d->view->viewport()->palette();
@@ -515,11 +498,6 @@ void Grid::setBackgroundColor(const QColor &color)
 void Grid::setRowHeadersWidth(int width)
 {
     d->sizer->setLeastRowHeaderWidth(width);
-}
-
-int Grid::rowHeadersWidth() const
-{
-    return d->rowHeader->width();
 }
 
 void Grid::setColumnHeadersHeight(int height)
@@ -550,11 +528,6 @@ bool Grid::isRowVisible(int row) const
 {
     d->model->checkRow(row);
     return !d->model->isHidden(row);
-}
-
-void Grid::setRowVisible(int row, bool visible)
-{
-    setRowsVisible({row}, visible);
 }
 
 void Grid::setRowsVisible(const std::vector<int> &rows, bool visible)

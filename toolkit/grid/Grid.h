@@ -161,9 +161,7 @@ public:
     EffectiveStyle effectiveStyle(CellRef cell) const;
 
     // Plain, case-sensitive substring search over the text forms of present values (the empty
-    // text is present and contains the empty term). findInRow gives the first such column or -1;
-    // rowsContaining gives one flag per row, ready for setRowSelection.
-    int findInRow(int row, QStringView term) const;
+    // text is present and contains the empty term): one flag per row, ready for setRowSelection.
     std::vector<char> rowsContaining(QStringView term) const;
 
     // Style layers, weakest first: default, column, rows, alternating rows (2nd, 4th, …), own.
@@ -173,11 +171,9 @@ public:
     void setRowHeadersDefaultCellStyle(const CellStyle &style);
     void setColumnHeadersDefaultCellStyle(const CellStyle &style);
     void setGridColor(const QColor &color);
-    QColor gridColor() const;
     void setBackgroundColor(const QColor &color); // the area beyond the cells
     void setRowHeadersWidth(int width);           // the least width; 0: sized to the numbers
-    int rowHeadersWidth() const;
-    void setColumnHeadersHeight(int height); // 0: follows the header texts
+    void setColumnHeadersHeight(int height);      // 0: follows the header texts
     int rowTemplateHeight() const { return 24; }
     // Rows grow to show wrapped text; heights are computed per changed row (and once per row
     // for appended rows), never by sizing every row to its contents.
@@ -186,11 +182,10 @@ public:
 
     // Row state.
     bool isRowVisible(int row) const;
-    void setRowVisible(int row, bool visible); // the row for new entries stays visible
-    // Many rows at once, with the view's updates suspended.
+    // With the view's updates suspended; the row for new entries stays visible.
     void setRowsVisible(const std::vector<int> &rows, bool visible);
     void showAllRows();
-    QString rowHeaderText(int row) const; // position + 1
+    QString rowHeaderText(int row) const; // what the row header shows: position + 1
 
     // Selection, in the grid's order: whole rows first, most recently selected first; then
     // single cells, most recent range first, each range in reverse reading order (bottom row
@@ -252,14 +247,6 @@ public:
 
     QTableView *view() const;
     GridModel *model() const;
-
-signals:
-    void selectionChanged();
-    void currentCellChanged();
-    // The user committed an edit. Qt commits an editor's Enter through a queued call: tests
-    // process events after it.
-    void cellEdited(int row, int column);
-    void rowsAdded(int first, int count);
 
 protected:
     void changeEvent(QEvent *event) override; // font and palette feed the default styles

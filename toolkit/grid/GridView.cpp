@@ -100,7 +100,6 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
         return; // opened and closed: a number stays a number, none stays none
     }
     m_view.gridModel.setValue(cell, text.isEmpty() ? CellValue() : CellValue(text));
-    emit m_view.grid.cellEdited(cell.row, cell.column);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -326,7 +325,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     const bool selected = vertical && m_view.gridModel.isRowSelected(logicalIndex);
     CellPaintingArgs args;
     (vertical ? args.row : args.column) = logicalIndex;
-    args.text = vertical ? QString::number(logicalIndex + 1)
+    args.text = vertical ? m_view.grid.rowHeaderText(logicalIndex)
                          : m_view.gridModel.column(logicalIndex).header;
     m_view.paintingHook(args);
     painter->fillRect(rect, selected ? style.selectionBack : style.back);
