@@ -3,6 +3,8 @@
 
 #include "editor/RichTextArea.h"
 
+#include "editor/LazyDocumentLayout.h"
+
 #include "toolkit/Clipboard.h"
 
 #include <QBuffer>
@@ -107,7 +109,10 @@ RichTextArea::RichTextArea(toolkit::Clipboard &clipboard, QWidget *parent)
     const auto refresh = [this] {
         showHighlightsInView();
     };
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this, refresh] {
+        tellLayoutTheView();
+        refresh();
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
     connect(this, &QTextEdit::textChanged, this, refresh);
 }
@@ -261,6 +266,25 @@ void RichTextArea::replaceDocument(std::unique_ptr<QTextDocument> document)
     font.setStyleStrategy(QFont::StyleStrategy(
         document->characterCount() > longText ? strategy | QFont::PreferNoShaping : strategy));
     document->setDefaultFont(font);
+    // Qt's layout would still place the end of a long text only after all of it; our own places
+    // it at once. It lays out no tables, frames or lists: such a document keeps Qt's.
+    if (document->characterCount() > longText && LazyDocumentLayout::suits(*document)) {
+        auto *layout = new LazyDocumentLayout(document.get());
+        document->setDocumentLayout(layout);
+        connect(layout, &LazyDocumentLayout::viewMoved, this, [this](int dy) {
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+        });
+        connect(
+            layout, &LazyDocumentLayout::framesAppeared, this,
+            [this, layout] {
+                if (QTextEdit::document()->documentLayout() == layout) {
+                    // Qt makes its own layout when the document has none.
+                    QTextEdit::document()->setDocumentLayout(nullptr);
+                    QTextEdit::document()->documentLayout();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     // The area's first document belongs to Qt's text control, which destroys it when another
     // is set; those set here belong to the area.
     QTextDocument *previous = QTextEdit::document();
@@ -269,6 +293,15 @@ void RichTextArea::replaceDocument(std::unique_ptr<QTextDocument> document)
     setDocument(document.release());
     if (ours) {
         delete previous;
+    }
+    tellLayoutTheView();
+}
+
+void RichTextArea::tellLayoutTheView()
+{
+    if (auto *layout
+        = qobject_cast<LazyDocumentLayout *>(QTextEdit::document()->documentLayout())) {
+        layout->setView(verticalScrollBar()->value(), viewport()->height());
     }
 }
 
@@ -345,6 +378,7 @@ void RichTextArea::contextMenuEvent(QContextMenuEvent *event)
 void RichTextArea::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    tellLayoutTheView();
     showHighlightsInView();
 }
 

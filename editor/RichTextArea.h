@@ -56,7 +56,8 @@ public:
     // Shows the document instead of the current one, which is destroyed, and drops the find
     // highlights. The area lays out only what is in view at once, the rest when it is idle.
     // A text longer than longText characters is drawn without kerning and ligatures where its
-    // script needs no shaping, which halves its layout.
+    // script needs no shaping, which halves its layout, and gets the layout of long texts
+    // (LazyDocumentLayout), which reaches its end without laying out all that comes before.
     void replaceDocument(std::unique_ptr<QTextDocument> document);
     static constexpr int longText = 100000;
 
@@ -82,6 +83,7 @@ protected:
 private:
     QString newPictureName(bool jpeg);
     void showHighlightsInView();
+    void tellLayoutTheView();
     void dropEditedHighlights(int position, int added);
 
     toolkit::Clipboard &m_clipboard;
