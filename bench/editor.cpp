@@ -20,10 +20,11 @@
 // way the editor opened files before (the reader filling the document on view) and an office
 // suite's headless conversion of the same files to text, where one is installed. Then typing,
 // undo, the date stamp and find on the 5 MB document, up to the paint that shows them (target:
-// under 100 ms; right after opening, a command that reaches the end of the text first waits for
-// the layout of what lies before it, timed beside the layout long texts had before).
+// under 100 ms, right after opening too: a long text's layout reaches its end without laying
+// out what lies before it; the reference is Qt's layout, which laid out all of it first).
 
 #include "editor/DocumentFile.h"
+#include "editor/LazyDocumentLayout.h"
 #include "editor/MyForm1.h"
 #include "editor/PageRoutine.h"
 #include "editor/RichTextArea.h"
@@ -321,6 +322,17 @@ struct EditorWindow
         return opened;
     }
 
+    // Lays out the whole text, whichever layout the area has.
+    void layOutAll() const
+    {
+        QAbstractTextDocumentLayout *layout = area().document()->documentLayout();
+        if (auto *lazy = qobject_cast<editor::LazyDocumentLayout *>(layout)) {
+            lazy->layOutAll();
+        } else {
+            layout->documentSize(); // Qt's lays out all to know it
+        }
+    }
+
     struct PaintSeen : QObject
     {
         bool painted = false;
@@ -511,7 +523,7 @@ void runOnMixedDocument(benchmark::State &state, When when,
             window.area().setFocus();
             window.waitForPaint();
             if (when == When::LaidOut) {
-                window.area().document()->documentLayout()->documentSize(); // lays out all
+                window.layOutAll();
                 window.waitForPaint();
             }
         }
@@ -596,10 +608,19 @@ BENCHMARK(findInTheDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Ite
 // What a person does at once after opening a long letter, each timed from the key press or the
 // click to the paint that shows it: Ctrl+End and a letter typed, Ctrl+End, a letter and Ctrl+Z,
 // find the text's last word, the date stamp. The second argument: right after opening, once the
-// whole text is laid out, and right after opening with the text shaped as a short one is (the
-// way long texts were drawn before, kerning and ligatures with it).
+// whole text is laid out, right after opening with the text shaped as a short one is (kerning
+// and ligatures with it), and right after opening in Qt's own layout, which places the end only
+// once all the text before it is laid out (the way long texts were laid out before).
 enum class AtOnce { CtrlEndAndType, CtrlEndTypeAndUndo, FindTheLastWord, DateStamp };
-enum class Opened { Now, LaidOut, NowAndShaped };
+enum class Opened { Now, LaidOut, NowAndShaped, NowInQtsLayout };
+
+// Lays the shown text out again in Qt's layout, from its start and lazily as after opening.
+void layOutAsQtDoes(EditorWindow &window)
+{
+    QTextDocument &document = *window.area().document();
+    document.setDocumentLayout(nullptr);
+    document.documentLayout(); // Qt makes its own
+}
 
 // Lays the shown text out again, from its start and lazily as after opening, shaped throughout.
 void shapeAsAShortText(EditorWindow &window)
@@ -639,10 +660,13 @@ void atOnceAfterOpening(benchmark::State &state)
             lastWord = text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1);
         }
         if (when == Opened::LaidOut) {
-            window.area().document()->documentLayout()->documentSize(); // lays out all
+            window.layOutAll();
             window.waitForPaint();
         } else if (when == Opened::NowAndShaped) {
             shapeAsAShortText(window);
+            window.waitForPaint();
+        } else if (when == Opened::NowInQtsLayout) {
+            layOutAsQtDoes(window);
             window.waitForPaint();
         }
         state.ResumeTiming();
@@ -673,7 +697,7 @@ void atOnceAfterOpening(benchmark::State &state)
     }
 }
 BENCHMARK(atOnceAfterOpening)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
