@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -311,6 +312,17 @@ protected:
         area().viewport()->repaint();
         return area().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // The viewport as the screen shows it, without painting it anew.
+    QImage onScreen() const
+    {
+        QApplication::processEvents();
+        const QPoint at = area().viewport()->mapTo(window.get(), QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), area().viewport()->width(),
+                         area().viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // Pixels of the colour within the rectangle of the viewport.
     static int pixelsOf(const QImage &image, const QRect &rect, const QColor &colour)
     {
@@ -360,8 +372,10 @@ TEST_F(LongTextInTheWindow, CtrlEndAndALetterTypeAtTheEndInViewBeforeTheTextIsLa
     // The rest is laid out while idle; what is in view stays where it is on screen, and the
     // scroll range is the real height of the text.
     const int shownFirst = area().cursorForPosition({5, 5}).position();
+    const QImage before = onScreen();
     finishLayout();
     EXPECT_EQ(area().cursorRect(), caret) << "the caret stays where it was on screen";
+    EXPECT_EQ(onScreen(), before) << "the screen shows what it showed";
     EXPECT_EQ(area().cursorForPosition({5, 5}).position(), shownFirst);
     EXPECT_EQ(area().verticalScrollBar()->maximum(),
               qRound(document().documentLayout()->documentSize().height())
