@@ -104,22 +104,21 @@ std::vector<int> GridSizer::autoSizedColumns() const
 }
 
 // `sum`: the advances of a one-line text in the cell's column font.
-GridSizer::CellFit GridSizer::fitOfAdvances(int sum, int row, int column,
-                                            const std::vector<HeightColumn> &plain) const
+GridSizer::CellFit GridSizer::fitOfAdvances(int sum, int row, const HeightColumn &c)
 {
-    const HeightColumn &c = plain[size_t(column)];
     // The inverse of the text width computeRowHeight() uses, so that the text stays one line.
-    return {oneLineAvailable(sum) + 2 * paddingX + 1 + m_model.column(column).dividerWidth,
+    return {oneLineAvailable(sum) + 2 * paddingX + 1 + c.dividerWidth,
             !c.style[size_t(row % 2)].wrap || sum <= c.limit};
 }
 
-std::optional<GridSizer::CellFit>
-GridSizer::plainCellFit(int row, int column, const std::vector<HeightColumn> &plain) const
+std::optional<GridSizer::CellFit> GridSizer::plainCellFit(const RowStore::SharedRows &rows, int row,
+                                                          int column,
+                                                          const std::vector<HeightColumn> &plain)
 {
-    if (m_model.rowHasOwnStyles(row)) {
+    if (rows.hasOwnStyles(row)) {
         return std::nullopt;
     }
-    const std::optional<QByteArrayView> bytes = m_model.narrowCell({row, column});
+    const std::optional<QByteArrayView> bytes = rows.narrowCell({row, column});
     if (!bytes) {
         return std::nullopt;
     }
@@ -130,7 +129,7 @@ GridSizer::plainCellFit(int row, int column, const std::vector<HeightColumn> &pl
     if (sum < 0) {
         return std::nullopt;
     }
-    return fitOfAdvances(sum, row, column, plain);
+    return fitOfAdvances(sum, row, plain[size_t(column)]);
 }
 
 GridSizer::CellFit GridSizer::cellFit(int row, int column,
@@ -146,7 +145,7 @@ GridSizer::CellFit GridSizer::cellFit(int row, int column,
         if (bytes->isEmpty()) {
             return {0, true};
         }
-        return fitOfAdvances(utf8Width(*c.widths[parity], *bytes), row, column, plain);
+        return fitOfAdvances(utf8Width(*c.widths[parity], *bytes), row, c);
     }
     const QString text = m_model.text({row, column});
     if (text.isEmpty()) {
@@ -155,7 +154,7 @@ GridSizer::CellFit GridSizer::cellFit(int row, int column,
     const int sum = textWidth(m_styles.fontWidths(ownStyles ? m_styles.cellStyle(row, column).font
                                                             : c.style[parity].font),
                               text);
-    return {fitOfAdvances(sum, row, column, plain).width,
+    return {fitOfAdvances(sum, row, c).width,
             !c.style[parity].wrap || fitsOnOneLine(*c.widths[parity], text, c.available)};
 }
 
@@ -178,13 +177,14 @@ bool GridSizer::applyAutoWidth(int column)
     return true;
 }
 
-void GridSizer::widestInTable(int first, int last, const std::vector<int> &columns,
+void GridSizer::widestInTable(const RowStore::SharedRows &rows, int first, int last,
+                              const std::vector<int> &columns,
                               const std::vector<HeightColumn> &plain,
-                              std::vector<AutoWidth> &widest, std::vector<int> &others) const
+                              std::vector<AutoWidth> &widest, std::vector<int> &others)
 {
     for (int row = first; row <= last; ++row) {
-        const std::optional<QByteArrayView> line = m_model.narrowLine(row);
-        if (!line || m_model.rowHasOwnStyles(row)) {
+        const std::optional<QByteArrayView> line = rows.narrowLine(row);
+        if (!line || rows.hasOwnStyles(row)) {
             others.push_back(row);
             continue;
         }
@@ -228,12 +228,14 @@ void GridSizer::measureRows(int first, int last, const std::vector<int> &columns
     const auto count = static_cast<size_t>(blocks.count);
     std::vector<std::vector<AutoWidth>> widest(count);
     std::vector<std::vector<int>> others(count);
-    runBlocks(rows, blocks, [&](int block, int from, int end) {
-        widest[size_t(block)].assign(columns.size(), {-1, -1});
-        others[size_t(block)].clear();
-        widestInTable(first + from, first + end - 1, columns, plain, widest[size_t(block)],
-                      others[size_t(block)]);
-    });
+    const RowStore::SharedRows shared = m_model.sharedRows();
+    runBlocks(rows, blocks,
+              [&shared, &columns, &plain, &widest, &others, first](int block, int from, int end) {
+                  widest[size_t(block)].assign(columns.size(), {-1, -1});
+                  others[size_t(block)].clear();
+                  widestInTable(shared, first + from, first + end - 1, columns, plain,
+                                widest[size_t(block)], others[size_t(block)]);
+              });
     std::vector<AutoWidth> merged(columns.size(), {-1, -1});
     for (size_t t = 0; t < count; ++t) {
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -413,13 +415,15 @@ std::function<void(std::span<const int>)> GridSizer::measureStored(ColumnWrite &
         const std::vector<HeightColumn> columns = plainColumns();
         write.changed.assign(changed.begin(), changed.end());
         write.fits.resize(size_t(m_model.rowCount()));
+        const RowStore::SharedRows rows = m_model.sharedRows();
+        std::vector<CellFit> &fits = write.fits;
         forEachShared(
             int(changed.size()),
-            [&](int i) {
+            [&rows, &fits, &columns, changed, column](int i) {
                 const int row = changed[size_t(i)];
-                const std::optional<CellFit> fit = plainCellFit(row, column, columns);
+                const std::optional<CellFit> fit = plainCellFit(rows, row, column, columns);
                 if (fit) {
-                    write.fits[size_t(row)] = *fit;
+                    fits[size_t(row)] = *fit;
                 }
                 return fit.has_value();
             },
@@ -667,8 +671,8 @@ std::vector<GridSizer::HeightColumn> GridSizer::plainColumns() const
             column.style[size_t(parity)] = resolveCellStyle(layer, parity, {});
             column.widths[size_t(parity)] = &m_styles.fontWidths(column.style[size_t(parity)].font);
         }
-        column.available
-            = m_columnHeader.sectionSize(c) - 2 * paddingX - 1 - m_model.column(c).dividerWidth;
+        column.dividerWidth = m_model.column(c).dividerWidth;
+        column.available = m_columnHeader.sectionSize(c) - 2 * paddingX - 1 - column.dividerWidth;
         column.limit = oneLineLimit(column.available);
         const int viewportHeight = m_view.viewport()->height();
         for (size_t parity = 0; parity < 2; ++parity) {

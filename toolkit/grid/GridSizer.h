@@ -9,7 +9,8 @@
 // numbers. Heights are measured lazily: a changed row is marked stale in the model and
 // measured when it comes into view or its height is asked for; measuring every cell of a
 // large table on load took most of the open time. Walks over a long table are shared out to
-// several threads that only read the rows and the advance tables.
+// several threads that only read: the workers are static functions that get the rows as a
+// RowStore::SharedRows (no cursor, nothing to change) and the advance tables.
 //
 // It is told what changed explicitly: rows inserted or removed, cells changed (the model's
 // dataChanged), a column written by Grid::setColumnValues (columnWrite() before the write,
@@ -18,6 +19,7 @@
 // columns sized to their cells in the model.
 
 #include "toolkit/grid/GridTypes.h"
+#include "toolkit/grid/RowStore.h"
 #include "toolkit/grid/TextMetrics.h"
 
 #include <QHash>
@@ -100,7 +102,8 @@ private:
         std::array<EffectiveStyle, 2> style;
         std::array<const textmetrics::FontWidths *, 2> widths;
         int available = 0; // the text's width
-        int limit = 0;     // oneLineLimit(available)
+        int dividerWidth = 0;
+        int limit = 0; // oneLineLimit(available)
         // Cells of at most this many bytes fit whatever their characters (up to U+04FF).
         std::array<int, 2> shortBytes{};
         // The characters of a text that are measured: no more show in a cell as tall as the
@@ -124,14 +127,16 @@ private:
     CellFit cellFit(int row, int column, const std::vector<HeightColumn> &plain) const;
     // The same for a cell of a narrow row without own styles whose characters are all in the
     // advance table, nullopt for any other; it only reads, so several threads may measure.
-    std::optional<CellFit> plainCellFit(int row, int column,
-                                        const std::vector<HeightColumn> &plain) const;
-    CellFit fitOfAdvances(int sum, int row, int column,
-                          const std::vector<HeightColumn> &plain) const;
+    static std::optional<CellFit> plainCellFit(const RowStore::SharedRows &rows, int row,
+                                               int column, const std::vector<HeightColumn> &plain);
+    static CellFit fitOfAdvances(int sum, int row, const HeightColumn &column);
     void measureRows(int first, int last, const std::vector<int> &columns); // ascending
-    void widestInTable(int first, int last, const std::vector<int> &columns,
-                       const std::vector<HeightColumn> &plain, std::vector<AutoWidth> &widest,
-                       std::vector<int> &others) const;
+    // The widest sums of advances of the rows [first, last] in the sized `columns`; the rows it
+    // cannot measure go to `others`. Several threads share a long table.
+    static void widestInTable(const RowStore::SharedRows &rows, int first, int last,
+                              const std::vector<int> &columns,
+                              const std::vector<HeightColumn> &plain,
+                              std::vector<AutoWidth> &widest, std::vector<int> &others);
     bool fitColumns(int first, int last); // grows only; true when a width changed
     bool refitColumns(const std::vector<int> &columns);
     bool applyAutoWidth(int column);

@@ -865,7 +865,7 @@ void RowStore::rowNumbers(std::span<const int> rows, int left, int right,
     const SharedRows shared = this->shared();
     forEachShared(
         int(rows.size()),
-        [&, width](int i) {
+        [&shared, &rows, &out, &forCulture, &shape, left, right, width, separator](int i) {
             const Row &r = shared.row(rows[size_t(i)]);
             const NarrowNumber *firstOfRow = shared.firstNumber(rows[size_t(i)]);
             if (r.isWide()) {
@@ -883,7 +883,7 @@ void RowStore::rowNumbers(std::span<const int> rows, int left, int right,
             }
             return true;
         },
-        [&, width](int i) {
+        [&forCulture, left, right, width](int i) {
             const size_t first = size_t(i) * size_t(width);
             for (int column = right; column >= left; --column) {
                 forCulture[first + size_t(right - column)] = 1;
