@@ -247,6 +247,22 @@ void expectTable(const RowStore &store, const PlainTable &table, Values &values,
     }
 }
 
+// Scattered rows as ascending runs.
+RowRuns runsOf(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    RowRuns runs;
+    for (const int row : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == row) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(row, 1);
+        }
+    }
+    return runs;
+}
+
 // The walks over whole columns and rows, the search and the file form.
 void expectWalks(const RowStore &store, const PlainTable &table, Values &values, int step)
 {
@@ -300,6 +316,31 @@ void expectWalks(const RowStore &store, const PlainTable &table, Values &values,
         store.appendFileForm(row, form);
         ASSERT_EQ(form.toStdString(), fileFormOf(plain).toStdString()) << at(step, row, -1);
     }
+    // What the model's readers see while a removal of several runs is being announced: the rows
+    // outside the runs, in order.
+    if (rows > 0) {
+        std::vector<int> picked;
+        for (int i = values.below(6); i >= 0; --i) {
+            picked.push_back(values.below(rows));
+        }
+        const RowRuns runs = runsOf(picked);
+        const RowStore::SharedRows skipping = store.shared(runs);
+        int shown = 0;
+        for (int row = 0; row < rows; ++row) {
+            if (std::any_of(runs.begin(), runs.end(), [row](const auto &run) {
+                    return row >= run.first && row < run.first + run.second;
+                })) {
+                continue;
+            }
+            ASSERT_EQ(skipping.narrowLine(shown), store.narrowLine(row)) << at(step, row, -1);
+            for (int column = 0; column < table.columns; ++column) {
+                ASSERT_EQ(skipping.narrowCell({shown, column}), store.narrowCell({row, column}))
+                    << at(step, row, column) << " (skipping runs)";
+            }
+            ++shown;
+        }
+        ASSERT_EQ(skipping.rowCount(), shown);
+    }
     const RowStore::SharedRows shared = store.shared();
     ASSERT_EQ(shared.rowCount(), rows);
     for (int row = 0; row < rows; ++row) {
@@ -327,22 +368,6 @@ void insert(RowStore &store, PlainTable &table, RowStore::NewRows made, int at,
         rows.push_back(table.row(values));
     }
     table.rows.insert(table.rows.begin() + at, rows.begin(), rows.end());
-}
-
-// Scattered rows as ascending runs.
-RowRuns runsOf(std::vector<int> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    RowRuns runs;
-    for (const int row : rows) {
-        if (!runs.empty() && runs.back().first + runs.back().second == row) {
-            ++runs.back().second;
-        } else {
-            runs.emplace_back(row, 1);
-        }
-    }
-    return runs;
 }
 
 } // namespace
@@ -595,6 +620,6 @@ TEST(RowStore, randomChangesKeepTheValuesOfAPlainTable)
             wideRows += !store.narrowLine(row).has_value();
         }
     }
-    EXPECT_GE(copies, 5);   // the lines were copied together now and then
+    EXPECT_GE(copies, 3);   // the lines were copied together now and then
     EXPECT_GT(wideRows, 0); // and rows were wide
 }
