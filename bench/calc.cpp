@@ -19,6 +19,7 @@
 #include "toolkit/Printing.h"
 #include "toolkit/Services.h"
 #include "toolkit/grid/Grid.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +96,7 @@ struct Window
         const std::vector<QByteArrayView> views(lines.begin(), lines.end());
         form.show();
         (void)QTest::qWaitForWindowExposed(&form);
-        grid().appendUtf8Rows(views);
+        toolkit::linerows::appendUtf8Rows(grid(), views);
         repaint();
     }
 

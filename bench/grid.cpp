@@ -12,6 +12,7 @@
 #include "toolkit/grid/Grid.h"
 #include "toolkit/Culture.h"
 #include "toolkit/grid/GridModel.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -127,7 +128,7 @@ Grid &filled()
 {
     static std::unique_ptr<Grid> grid = [] {
         auto made = shownGrid();
-        made->appendUtf8Rows(lines().views);
+        linerows::appendUtf8Rows(*made, lines().views);
         repaint(*made);
         return made;
     }();
@@ -149,13 +150,13 @@ void timed(benchmark::State &state, Work work)
 void BM_FillAndRepaint(benchmark::State &state)
 {
     (void)lines();
-    const auto bytes = state.range(0) ? Grid::Utf8::Valid : Grid::Utf8::Unchecked;
+    const auto bytes = state.range(0) ? linerows::Utf8::Valid : linerows::Utf8::Unchecked;
     double added = 0;
     for (auto _ : state) {
         auto grid = shownGrid();
         const double before = residentMegabytes();
         const auto start = std::chrono::steady_clock::now();
-        grid->appendUtf8Rows(lines().views, bytes);
+        linerows::appendUtf8Rows(*grid, lines().views, bytes);
         repaint(*grid);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -205,7 +206,7 @@ void BM_FileFormOfEveryRow(benchmark::State &state)
         QByteArray out;
         out.reserve(lines().bytes + rowCount);
         for (int row = 0; row < grid.rowCount(); ++row) {
-            grid.appendFileForm(row, out);
+            linerows::appendFileForm(grid, row, out);
             out += "\r\n";
         }
         benchmark::DoNotOptimize(out.data());
@@ -260,7 +261,7 @@ void BM_RemoveScatteredRows(benchmark::State &state)
     auto grid = shownGrid();
     for (auto _ : state) {
         grid->clearRows();
-        grid->appendUtf8Rows(lines().views);
+        linerows::appendUtf8Rows(*grid, lines().views);
         repaint(*grid);
         const auto start = std::chrono::steady_clock::now();
         grid->removeRowSet(everyNth(rowCount / 1'000, 1'000));

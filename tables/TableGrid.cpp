@@ -6,6 +6,7 @@
 #include "tables/Windows1251.h"
 #include "toolkit/SaveFile.h"
 #include "toolkit/grid/Grid.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QStringDecoder>
 
@@ -18,6 +19,7 @@ namespace tables {
 
 using toolkit::CellRef;
 using toolkit::Grid;
+namespace linerows = toolkit::linerows;
 
 bool writeTable(const Grid &grid, QIODevice &device)
 {
@@ -31,7 +33,7 @@ bool writeTable(const Grid &grid, QIODevice &device)
     };
     const int rows = grid.rowCount();
     for (int row = 0; row < rows; ++row) {
-        grid.appendFileForm(row, bytes);
+        linerows::appendFileForm(grid, row, bytes);
         // A first cell that begins with U+FEFF would read as a byte-order mark and be dropped:
         // a mark of its own in front keeps it, as every reader takes one mark away.
         if (row == 0 && bytes.startsWith(utf8ByteOrderMark)) {
@@ -47,13 +49,13 @@ bool writeTable(const Grid &grid, QIODevice &device)
 
 void appendDecoded(Grid &grid, const DecodedTable &table)
 {
-    std::vector<Grid::ScannedLine> lines;
+    std::vector<linerows::ScannedLine> lines;
     lines.reserve(table.rows.size());
     const char *text = table.utf8.constData();
     for (const RowSpan &row : table.rows) {
         lines.push_back({{text + row.begin, row.length}, row.cells, row.validUtf8});
     }
-    grid.appendScannedRows(lines);
+    linerows::appendScannedRows(grid, lines);
 }
 
 namespace {
@@ -84,10 +86,10 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
     // A row is at least six tabs and a line end; one byte more for the closing tab of a last
     // line without a line end.
     const auto fileRows = [&grid](qsizetype bytes) {
-        return std::make_unique<Grid::FileRows>(grid, bytes + 1,
-                                                std::min(bytes / minimumPieces + 1, maximumRows));
+        return std::make_unique<linerows::FileRows>(
+            grid, bytes + 1, std::min(bytes / minimumPieces + 1, maximumRows));
     };
-    std::unique_ptr<Grid::FileRows> rows = fileRows(size);
+    std::unique_ptr<linerows::FileRows> rows = fileRows(size);
     char *const text = rows->text();
     enum class Encoding { NotKnown, Utf8, Unmarked, Windows1251, Other };
     Encoding encoding = Encoding::NotKnown;
@@ -192,7 +194,7 @@ TableRead readTable(Grid &grid, QIODevice &device, qsizetype piece)
         if (utf8Size > maximumFileSize) {
             return {DecodedTable::Status::TooBig};
         }
-        std::unique_ptr<Grid::FileRows> decoded = fileRows(utf8Size);
+        std::unique_ptr<linerows::FileRows> decoded = fileRows(utf8Size);
         char *const utf8 = decoded->text();
         windows1251ToUtf8(file, utf8);
         rows.reset();

@@ -7,6 +7,7 @@
 
 #include "toolkit/grid/Grid.h"
 #include "toolkit/grid/GridModel.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -226,7 +227,7 @@ TEST(GridColumns, sizedToCellsFollowTheWidestCellOnOneLine)
     EXPECT_EQ(grid.rowHeight(2), 24); // it does not wrap: the column grew instead
 
     const std::vector<QByteArrayView> lines = {"x\tкоротко"};
-    grid.appendUtf8Rows(lines);
+    linerows::appendUtf8Rows(grid, lines);
     EXPECT_EQ(grid.columnWidth(1), wide);
     grid.view()->horizontalHeader()->resizeSection(1, 20); // the user cannot narrow it
     EXPECT_EQ(shownWidth(), wide);
@@ -272,14 +273,14 @@ TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
         lines[size_t(row)] = line;
     }
     const std::vector<QByteArrayView> views(lines.begin(), lines.end());
-    longTable.appendUtf8Rows(views);
+    linerows::appendUtf8Rows(longTable, views);
     Grid shortTable;
     sizedGrid(shortTable);
     std::vector<QByteArray> few{plain};
     for (const auto &entry : widest) {
         few.push_back(entry.second);
     }
-    shortTable.appendUtf8Rows(std::vector<QByteArrayView>(few.begin(), few.end()));
+    linerows::appendUtf8Rows(shortTable, std::vector<QByteArrayView>(few.begin(), few.end()));
     for (int column = 1; column < 4; ++column) {
         EXPECT_EQ(longTable.columnWidth(column), shortTable.columnWidth(column)) << column;
     }
@@ -292,7 +293,7 @@ TEST(GridColumns, aLongTableIsAsWideAsItsWidestCells)
         big.font = QFont(grid->font().family(), 30);
         grid->setOwnStyle({3, 3}, big);
         grid->setValue({3, 3}, u"крупно"_s);
-        grid->appendUtf8Rows(views); // and a whole new block measured again
+        linerows::appendUtf8Rows(*grid, views); // and a whole new block measured again
     }
     for (int column = 1; column < 4; ++column) {
         EXPECT_EQ(longTable.columnWidth(column), shortTable.columnWidth(column)) << column;
@@ -356,7 +357,8 @@ TEST(GridRowHeights, followWrappedTextOfTheChangedRowsOnly)
     const QByteArray line = "x\t" + longText.toUtf8();
     const std::vector<QByteArrayView> lines = {line, "short"};
     resized.clear();
-    grid.appendUtf8Rows(lines); // rows 4 and 5, the first of them even: same style as row 2
+    linerows::appendUtf8Rows(grid,
+                             lines); // rows 4 and 5, the first of them even: same style as row 2
     ASSERT_EQ(resized.size(), 1);
     EXPECT_EQ(resized[0][0].toInt(), 4);
     EXPECT_EQ(grid.rowHeight(4), tall);

@@ -7,6 +7,7 @@
 // the table at each announcement (the view, a screen reader) must see it as it stands then.
 
 #include "toolkit/grid/Grid.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -156,7 +157,7 @@ TEST(GridRowStore, randomChangesKeepTheRowsOfAPlainTable)
                 lines.push_back(line);
                 table.insert(table.end() - 1, row);
             }
-            grid.appendUtf8Rows(std::vector<QByteArrayView>(lines.begin(), lines.end()));
+            linerows::appendUtf8Rows(grid, std::vector<QByteArrayView>(lines.begin(), lines.end()));
         } else if (op == 3) {
             const int at = int(random() % table.size());
             const int count = 1 + int(random() % 5);

@@ -9,6 +9,7 @@
 #include "toolkit/Culture.h"
 #include "toolkit/grid/GridModel.h"
 #include "toolkit/grid/GridText.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ struct Filled
 QByteArray fileForm(const Grid &grid, int row)
 {
     QByteArray out;
-    grid.appendFileForm(row, out);
+    linerows::appendFileForm(grid, row, out);
     return out;
 }
 
@@ -310,7 +311,7 @@ TEST(GridValues, numberReadsCellsAsTheTablesDo)
     Grid &grid = f.grid;
     grid.appendRow({u"378,65"_s, u"2.5"_s, 7.25, CellValue(), u" -1 000,5 "_s});
     const std::vector<QByteArray> lines = {"378,65\t2.5\t\t\t-3"};
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     for (const int row : {0, 1}) {
         EXPECT_EQ(grid.number({row, 0}), 378.65);
         EXPECT_EQ(grid.number({row, 1}), std::nullopt);
@@ -381,7 +382,7 @@ TEST(GridValues, selectedNumbersAreTheNumbersOfTheSelectedCellsInOrder)
     }
     Grid grid;
     grid.setColumnCount(columns);
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     // Numbers beside the texts of narrow rows, and wide rows (a line break, no value before a
     // filled cell).
     for (int i = 0; i < 500; ++i) {
@@ -480,7 +481,7 @@ TEST(GridStorage, utf8RowsArePiecesOfText)
         QByteArray("nul\0byte", 8),
         "cr\rinside",
     };
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 1);
     EXPECT_EQ(inserted[0][2].toInt(), 5);
@@ -497,7 +498,7 @@ TEST(GridStorage, utf8RowsArePiecesOfText)
     EXPECT_FALSE(grid.hasValue({0, 1})); // the row that was there keeps its cells
 
     const std::vector<QByteArray> wide = {QByteArray(Grid::maxColumns, '\t')};
-    EXPECT_THROW(grid.appendUtf8Rows(views(wide)), GridError);
+    EXPECT_THROW(linerows::appendUtf8Rows(grid, views(wide)), GridError);
     EXPECT_EQ(grid.rowCount(), 7);
     EXPECT_EQ(grid.columnCount(), 4);
 }
@@ -634,7 +635,7 @@ TEST(GridStorage, aBrokenPromiseOfValidUtf8KeepsTheBytes)
 {
     Filled f(2);
     const std::vector<QByteArray> lines = {"a\xff\tb\xd0"};
-    f.grid.appendUtf8Rows(views(lines), Grid::Utf8::Valid);
+    linerows::appendUtf8Rows(f.grid, views(lines), linerows::Utf8::Valid);
     EXPECT_EQ(f.grid.text({0, 0}), u"a\uFFFD"_s);
     EXPECT_EQ(f.grid.text({0, 1}), u"b\uFFFD"_s);
     EXPECT_EQ(f.grid.model()->findInRow(0, u"b"_s), 1);
@@ -668,7 +669,7 @@ TEST(GridStorage, fileFormWritesEveryCellAndATab)
     // What was read is written back byte for byte, with a tab for every cell.
     Filled f(2);
     const std::vector<QByteArray> lines = {"a\tб\t\tг", "x"};
-    f.grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(f.grid, views(lines));
     EXPECT_EQ(fileForm(f.grid, 0), QByteArray("a\tб\t\tг\t"));
     EXPECT_EQ(fileForm(f.grid, 1), QByteArray("x\t\t\t\t"));
     f.grid.setValue({1, 2}, 0.5); // edited: the wide form writes the same shape
@@ -680,7 +681,7 @@ TEST(GridStorage, columnsComeAndGoInBothForms)
     Filled f(3);
     Grid &grid = f.grid;
     const std::vector<QByteArray> lines = {"a\tb\tc", "d"};
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     grid.appendRow({u"e"_s, 1.5, u"f\tg"_s}); // wide
     grid.appendColumn({.name = u"n"_s, .header = u"Новая"_s});
     EXPECT_EQ(grid.columnCount(), 4);
@@ -708,7 +709,7 @@ TEST(GridStorage, numbersWrittenIntoReadRowsKeepTheirValue)
     Filled f(4);
     Grid &grid = f.grid;
     const std::vector<QByteArray> lines = {"Хлеб\t45,5\t2\t", "молоко\t\t\t1"};
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     const double sum = 0.1 + 0.2; // not the double its 15-digit text reads back as
     const std::vector<int> rows = {0, 1};
     const std::vector<CellValue> sums = {sum, -749.5};
@@ -763,7 +764,7 @@ TEST(GridStorage, cellsStayWhereTheyAreThroughAnyChange)
     }
     Filled f(columns);
     Grid &grid = f.grid;
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     std::mt19937 random(3);
     const auto check = [&](int round) {
         ASSERT_EQ(grid.rowCount(), int(expected.size()) + 1) << round;
@@ -842,7 +843,7 @@ TEST(GridStorage, cellsKeepTextAndValueWhileTheirBytesMove)
     }
     Filled f(4);
     Grid &grid = f.grid;
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     std::vector<int> all(rows);
     std::iota(all.begin(), all.end(), 0);
     const auto write = [&](int column, const auto &valueOf) {
@@ -896,7 +897,7 @@ TEST(GridStorage, cellsKeepTextAndValueWhileTheirBytesMove)
     for (int row = 0; row < rows / 2; ++row) {
         ASSERT_EQ(grid.value({row, 1}), price(row + rows / 2)) << row;
         QByteArray line;
-        grid.appendFileForm(row, line);
+        linerows::appendFileForm(grid, row, line);
         ASSERT_EQ(line,
                   (longText + QString::number(row + rows / 2) + u'\t'
                    + gridtext::numberText(row * 1.25 + rows / 2 * 1.25) + u'\t')
@@ -912,7 +913,7 @@ TEST(GridStorage, aWriteThatKeepsTheTextKeepsTheValueOnly)
     Filled f(2);
     Grid &grid = f.grid;
     const std::vector<QByteArray> lines = {"a\t0,333333333333333", "b\t2", "c\t3", "d\t4"};
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     grid.appendRow({u"e"_s, 5.0});
     QSignalSpy changed(grid.model(), &GridModel::dataChanged);
     const std::vector<int> rows = {0, 1, 2, 3, 4};
@@ -944,7 +945,7 @@ TEST(GridStorage, aLongColumnInBlocksIsWhatItIsCellByCell)
     }
     Filled f(2);
     Grid &grid = f.grid;
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     grid.setValue({5, 1}, u"a\tb"_s); // a wide row
     grid.setValue({11, 1}, 7.5);      // a number held beside the bytes
     const std::vector<std::optional<double>> numbers = grid.columnNumbers(1);
@@ -980,7 +981,7 @@ TEST(GridStorage, findSearchesTextFormsOfPresentValues)
     Filled f(3);
     Grid &grid = f.grid;
     const std::vector<QByteArray> lines = {"Хлеб\tмолоко", "\t\tмолоко", "x"};
-    grid.appendUtf8Rows(views(lines));
+    linerows::appendUtf8Rows(grid, views(lines));
     grid.appendRow({CellValue(), 378.65});
     grid.appendRow({CellValue(), CellValue(), u"a\tb"_s});
     grid.appendRow({});

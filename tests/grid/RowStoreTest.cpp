@@ -14,6 +14,7 @@
 #include "toolkit/grid/RowStore.h"
 #include "toolkit/Culture.h"
 #include "toolkit/grid/GridText.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <gtest/gtest.h>
 
@@ -441,11 +442,11 @@ TEST(RowStore, randomChangesKeepTheValuesOfAPlainTable)
                 }
                 insert(store, table,
                        store.utf8Rows(views,
-                                      allValid && values.chance(50) ? Grid::Utf8::Valid
-                                                                    : Grid::Utf8::Unchecked),
+                                      allValid && values.chance(50) ? linerows::Utf8::Valid
+                                                                    : linerows::Utf8::Unchecked),
                        place, plain);
             } else {
-                std::vector<Grid::ScannedLine> scanned;
+                std::vector<linerows::ScannedLine> scanned;
                 for (const Line &line : lines) {
                     scanned.push_back({line.bytes, int(line.bytes.count('\t')) + 1,
                                        line.valid && values.chance(70)});

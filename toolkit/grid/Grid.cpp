@@ -278,48 +278,6 @@ void Grid::appendTextRows(std::vector<std::vector<QString>> rows)
     d->model->appendTextRows(std::move(rows));
 }
 
-void Grid::appendScannedRows(std::span<const ScannedLine> lines)
-{
-    d->model->appendScannedRows(lines);
-}
-
-struct Grid::FileRows::Private
-{
-    GridModel &model;
-    GridModel::ReadingHandle reading;
-};
-
-Grid::FileRows::FileRows(Grid &grid, qsizetype size, qsizetype rows)
-    : d(new Private{*grid.d->model, grid.d->model->startReading(size, rows)})
-{ }
-
-Grid::FileRows::~FileRows() = default;
-
-char *Grid::FileRows::text() const
-{
-    return GridModel::readingText(*d->reading);
-}
-
-void Grid::FileRows::add(qsizetype begin, qint32 length, int pieces, bool validUtf8)
-{
-    d->model.readRow(*d->reading, begin, length, pieces, validUtf8);
-}
-
-void Grid::FileRows::commit()
-{
-    d->model.commitReading(*d->reading);
-}
-
-void Grid::appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes)
-{
-    d->model->appendUtf8Rows(lines, bytes);
-}
-
-void Grid::appendFileForm(int row, QByteArray &out) const
-{
-    d->model->appendFileForm(row, out);
-}
-
 void Grid::insertRows(int at, int count)
 {
     d->model->insertEmptyRows(at, count);

@@ -15,10 +15,9 @@
 // demand) in large blocks the model owns; a number written into it goes in as its text, its
 // exact value kept beside. A row that needs what bytes cannot say (a cell without a value
 // before a filled one, a tab or a line break inside a text) keeps one value per cell instead.
-// Three entry points serve the table files without going through QString per cell:
-// appendScannedRows and FileRows (whose lines stay where the reader read them) and
-// appendFileForm. Walks over a long table (widths, a column's numbers,
-// find) are shared out to several threads that only read. Grid lines, selection colours and
+// The table files reach the rows as lines without a QString per cell through LineRows.h.
+// Walks over a long table (widths, a column's numbers, find) are shared out to several threads
+// that only read. Grid lines, selection colours and
 // borders are painted by the grid's own delegate from the same style function that
 // effectiveStyle() returns.
 
@@ -78,56 +77,6 @@ public:
     void appendRow(const std::vector<CellValue> &values);
     // Many rows of texts at once: one insertion, row heights computed once.
     void appendTextRows(std::vector<std::vector<QString>> rows);
-    // The table-file fast path. Appends one row per line before the row for new entries, in one
-    // insertion: each line is UTF-8 without its line end and without the tab that ends it, split
-    // at every tab into pieces, each piece a present text (empty pieces count: k tabs give k + 1
-    // cells). Columns are appended when a line has more pieces than the grid has columns; cells
-    // beyond a line's pieces have no value. Invalid UTF-8 is decoded with U+FFFD, unless the
-    // caller promises Utf8::Valid (it checked the whole text already; a broken promise gives
-    // U+FFFD when read and the same bytes when written back, never a crash). A line break inside
-    // a line is kept as text. The bytes are copied; the views need not outlive the call.
-    // GridError, and nothing changes, when a line would need more than maxColumns columns.
-    enum class Utf8 { Unchecked, Valid };
-    void appendUtf8Rows(std::span<const QByteArrayView> lines, Utf8 bytes = Utf8::Unchecked);
-    // The same for lines a reader has scanned already, without a line break in them: each comes
-    // with its count of pieces (its tabs + 1) and whether it is surely valid UTF-8 (if not
-    // known, the grid checks), so that the grid reads a line only to copy it.
-    struct ScannedLine
-    {
-        QByteArrayView bytes;
-        int pieces = 1;
-        bool validUtf8 = false;
-    };
-    void appendScannedRows(std::span<const ScannedLine> lines);
-    // The table-file reader's way in without a copy: the reader reads the file straight into
-    // text(), a block of `size` bytes of the grid's own line store, and names each row's line in
-    // it as it cuts them, in order: `length` bytes from `begin`, cells separated by tabs, then
-    // one byte more (the tab that ends the line, a line end, or a byte after the text), which
-    // becomes the line's closing tab at commit(). `rows` is the most rows there may be (room
-    // that is never filled costs no memory). commit() appends the rows in front of the row for
-    // new entries in one insertion, as appendScannedRows() would (GridError, and nothing
-    // changes, past maxColumns); destroyed without a commit nothing changes and the block is
-    // given back. Until then the text stays as it was read.
-    class FileRows
-    {
-    public:
-        FileRows(Grid &grid, qsizetype size, qsizetype rows);
-        ~FileRows();
-        FileRows(const FileRows &) = delete;
-        FileRows &operator=(const FileRows &) = delete;
-        char *text() const;
-        void add(qsizetype begin, qint32 length, int pieces, bool validUtf8);
-        void commit();
-
-    private:
-        struct Private;
-        std::unique_ptr<Private> d;
-    };
-    // The other table-file fast path. Appends the row's file form to out: for every column the
-    // cell's text form (nothing for a cell without a value, numbers as Culture writes them)
-    // followed by one tab, a tab or a line break (CR, LF or CR LF) inside a text written as one
-    // blank. No line end. The row for new entries gives columnCount() tabs.
-    void appendFileForm(int row, QByteArray &out) const;
     void insertRows(int at, int count); // empty rows; rows from `at` move down; at <= newRowIndex()
     void removeRows(int first, int count); // GridError if the range holds the row for new entries
     void removeRow(int row) { removeRows(row, 1); }

@@ -225,7 +225,7 @@ void GridModel::appendTextRows(std::vector<std::vector<QString>> rows)
     insertBeforeNewRow(m_store.textRows(rows));
 }
 
-void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes)
+void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, linerows::Utf8 bytes)
 {
     if (lines.empty()) {
         return;
@@ -233,7 +233,7 @@ void GridModel::appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8
     insertBeforeNewRow(m_store.utf8Rows(lines, bytes));
 }
 
-void GridModel::appendScannedRows(std::span<const Grid::ScannedLine> lines)
+void GridModel::appendScannedRows(std::span<const linerows::ScannedLine> lines)
 {
     if (lines.empty()) {
         return;

@@ -21,6 +21,7 @@
 // empty and the positions are the same.
 
 #include "toolkit/grid/Grid.h"
+#include "toolkit/grid/LineRows.h"
 #include "toolkit/grid/RowStore.h"
 
 #include <QAbstractTableModel>
@@ -57,9 +58,9 @@ public:
     int newRowIndex() const { return rowCount() - 1; }
     void appendRow(const std::vector<CellValue> &values);
     void appendTextRows(std::vector<std::vector<QString>> rows);
-    void appendUtf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes);
-    void appendScannedRows(std::span<const Grid::ScannedLine> lines);
-    // Grid::FileRows: rows whose lines stay where the reader read them. A reading dropped
+    void appendUtf8Rows(std::span<const QByteArrayView> lines, linerows::Utf8 bytes);
+    void appendScannedRows(std::span<const linerows::ScannedLine> lines);
+    // linerows::FileRows: rows whose lines stay where the reader read them. A reading dropped
     // without its commit gives its block back.
     using Reading = RowStore::Reading;
     using ReadingHandle = RowStore::ReadingHandle;

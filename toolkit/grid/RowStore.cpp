@@ -518,12 +518,13 @@ RowStore::NewRows RowStore::textRows(const std::vector<std::vector<QString>> &ro
     return made;
 }
 
-RowStore::NewRows RowStore::utf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes)
+RowStore::NewRows RowStore::utf8Rows(std::span<const QByteArrayView> lines, linerows::Utf8 bytes)
 {
-    std::vector<Grid::ScannedLine> scanned;
+    std::vector<linerows::ScannedLine> scanned;
     scanned.reserve(lines.size());
     for (const QByteArrayView line : lines) {
-        const gridtext::LineScan scan = gridtext::scanLine(line, bytes == Grid::Utf8::Unchecked);
+        const gridtext::LineScan scan
+            = gridtext::scanLine(line, bytes == linerows::Utf8::Unchecked);
         // A line with a line break is checked again below and kept as decoded text.
         scanned.push_back(
             {line, int(std::min(scan.tabs + 1, qsizetype(Grid::maxColumns) + 1)), scan.storable});
@@ -531,7 +532,7 @@ RowStore::NewRows RowStore::utf8Rows(std::span<const QByteArrayView> lines, Grid
     return scannedRows(scanned);
 }
 
-RowStore::NewRows RowStore::scannedRows(std::span<const Grid::ScannedLine> lines)
+RowStore::NewRows RowStore::scannedRows(std::span<const linerows::ScannedLine> lines)
 {
     NewRows result(*this);
     // The lines that cannot be kept as they are (invalid UTF-8, a line break) are decoded first,
@@ -542,7 +543,7 @@ RowStore::NewRows RowStore::scannedRows(std::span<const Grid::ScannedLine> lines
     std::vector<char> storable(lines.size());
     qsizetype widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const Grid::ScannedLine &line = lines[i];
+        const linerows::ScannedLine &line = lines[i];
         storable[i] = line.validUtf8 || gridtext::scanLine(line.bytes).storable;
         if (storable[i]) {
             widest = std::max(widest, qsizetype(line.pieces));

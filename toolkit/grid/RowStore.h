@@ -23,6 +23,7 @@
 
 #include "toolkit/grid/Grid.h"
 #include "toolkit/grid/GridLines.h"
+#include "toolkit/grid/LineRows.h"
 
 #include <memory>
 #include <span>
@@ -113,9 +114,9 @@ public:
     NewRows valueRow(const std::vector<CellValue> &values);
     NewRows textRows(const std::vector<std::vector<QString>> &rows);
     // As Grid::appendUtf8Rows and Grid::appendScannedRows describe.
-    NewRows utf8Rows(std::span<const QByteArrayView> lines, Grid::Utf8 bytes);
-    NewRows scannedRows(std::span<const Grid::ScannedLine> lines);
-    // Grid::FileRows: rows whose lines stay where the reader read them, in a block of their
+    NewRows utf8Rows(std::span<const QByteArrayView> lines, linerows::Utf8 bytes);
+    NewRows scannedRows(std::span<const linerows::ScannedLine> lines);
+    // linerows::FileRows: rows whose lines stay where the reader read them, in a block of their
     // own. A reading dropped without its commit gives its block back.
     struct Reading;
     struct DropReading
