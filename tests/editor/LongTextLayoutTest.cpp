@@ -30,6 +30,8 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <random>
+
 using namespace Qt::StringLiterals;
 
 namespace editor_tests {
@@ -93,6 +95,7 @@ void fillMixed(QTextDocument &document)
     right.setLeftMargin(40);
     right.setRightMargin(25);
     right.setTopMargin(4);
+    right.setBottomMargin(9); // which the paragraph after the next gets once they are joined
     paragraph(right);
     cursor.insertText(words + words, QTextCharFormat());
 
@@ -144,6 +147,8 @@ struct Shown
     explicit Shown(bool ours)
     {
         area.resize(620, 900);
+        // A scroll bar that comes and goes would lay everything out anew at each edit.
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area.setFont(QFont(u"Verdana"_s, 12));
         document.setDefaultFont(area.font());
         fillMixed(document);
@@ -230,9 +235,11 @@ TEST(LongTextLayout, DrawsATextAsQtsLayoutDoes)
         cursor.setPosition(shown->document.findBlockByNumber(3).position() - 1);
         cursor.deleteChar(); // joins the third paragraph and the fourth
         cursor.setPosition(shown->document.findBlockByNumber(5).position() + 3);
-        cursor.insertBlock();
-        cursor.setPosition(shown->document.findBlockByNumber(1).position());
-        cursor.setPosition(shown->document.findBlockByNumber(2).position() + 30,
+        QTextBlockFormat spaced; // moves the paragraph after it
+        spaced.setBottomMargin(30);
+        cursor.insertBlock(spaced);
+        cursor.setPosition(shown->document.findBlockByNumber(0).position() + 5);
+        cursor.setPosition(shown->document.findBlockByNumber(1).position() + 30,
                            QTextCursor::KeepAnchor);
         QTextCharFormat larger;
         larger.setFontPointSize(20);
@@ -257,6 +264,82 @@ TEST(LongTextLayout, DrawsATextAsQtsLayoutDoes)
         EXPECT_EQ(ours.layout()->hitTest(at, Qt::FuzzyHit), qt.layout()->hitTest(at, Qt::FuzzyHit));
         EXPECT_EQ(ours.layout()->hitTest(at, Qt::ExactHit), qt.layout()->hitTest(at, Qt::ExactHit));
     }
+}
+
+// Edits of every kind in a random order, the same in both layouts: typing, paragraphs split
+// and joined, ranges of paragraphs cut out and pasted back, formats changed, undone and redone;
+// between the edits, only what is in view is painted. Once all is laid out, every paragraph is
+// where Qt's layout puts it.
+TEST(LongTextLayout, KeepsTrackOfEveryEdit)
+{
+    Shown qt(false);
+    Shown ours(true);
+    std::mt19937 random(20261220);
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int kind = int(random() % 8);
+        const int length = qt.document.characterCount() - 1;
+        const int at = int(random() % quint32(length + 1));
+        const int span = qMin(length - at, int(random() % 400));
+        const int scroll = int(random() % 2000);
+        for (Shown *shown : {&qt, &ours}) {
+            QTextCursor cursor(&shown->document);
+            cursor.setPosition(at);
+            cursor.setPosition(at + span, QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            QTextBlockFormat paragraph;
+            switch (kind) {
+            case 0:
+                cursor.insertText(u"слово за словом "_s.repeated(1 + step % 5));
+                break;
+            case 1:
+                cursor.insertText(u"строка\nещё одна\nи третья"_s);
+                break;
+            case 2:
+                if (step % 2) {
+                    cursor.removeSelectedText();
+                } else {
+                    // Joins the paragraph with the next one, whose margins it no longer has.
+                    cursor.clearSelection();
+                    cursor.movePosition(QTextCursor::EndOfBlock);
+                    cursor.deleteChar();
+                }
+                break;
+            case 3:
+                format.setFontPointSize(6 + step % 20);
+                cursor.mergeCharFormat(format);
+                break;
+            case 4:
+                paragraph.setTopMargin(step % 13);
+                paragraph.setBottomMargin(step % 7);
+                paragraph.setAlignment(step % 2 ? Qt::AlignRight : Qt::AlignHCenter);
+                cursor.mergeBlockFormat(paragraph);
+                break;
+            case 5:
+                shown->document.undo();
+                break;
+            case 6:
+                shown->document.redo();
+                break;
+            default:
+                cursor.insertBlock();
+                break;
+            }
+            shown->area.verticalScrollBar()->setValue(scroll);
+            shown->area.viewport()->repaint();
+        }
+    }
+    ASSERT_EQ(ours.document.toPlainText(), qt.document.toPlainText());
+    static_cast<editor::LazyDocumentLayout *>(ours.layout())->layOutAll();
+    EXPECT_EQ(ours.layout()->documentSize(), qt.layout()->documentSize());
+    for (QTextBlock a = qt.document.begin(), b = ours.document.begin(); a.isValid();
+         a = a.next(), b = b.next()) {
+        ASSERT_EQ(ours.layout()->blockBoundingRect(b), qt.layout()->blockBoundingRect(a))
+            << "paragraph " << a.blockNumber();
+    }
+    ours.area.verticalScrollBar()->setValue(0);
+    qt.area.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(ours.painted(), qt.painted());
 }
 
 // A long letter as another program writes it: a picture, then paragraphs in two fonts, left,
