@@ -51,7 +51,8 @@ TEST(GridForTables, WrappedRowHeightsAgreeWithTheLayout)
     const char *words[]
         = {"молоко", "хлеб", "Щукин", "конфеты", "ЭКСПРЕСС", "подъезд",       "съёмка",
            "378,65", "a",    "1E+15", "Ёлка",    "30%",      "объявление",    "Жуков",
-           "-425",   "WWW",  "i",     "по",      "акции",    "электричество", "ЭКСПРЕССЭКСПРЕСС"};
+           "-425",   "WWW",  "i",     "по",      "акции",    "электричество", "ЭКСПРЕССЭКСПРЕСС",
+           "я\nты"}; // a line break: a cell that fits the width still takes two lines
     toolkit::Grid grid;
     QFont font(u"Times New Roman"_s);
     font.setPointSizeF(11.89565);
@@ -66,7 +67,10 @@ TEST(GridForTables, WrappedRowHeightsAgreeWithTheLayout)
     grid.show();
 
     QRandomGenerator random(19);
-    std::vector<QString> texts;
+    // A few bytes of the widest letters already wrap in the narrow column: no cell is taken to
+    // fit by its byte count alone.
+    std::vector<QString> texts = {u"WW WW"_s, u"W WW"_s,  u"WW W"_s,  u"i WWW"_s,
+                                  u"WWW i"_s, u"Щ Щ Щ"_s, u"ЩЩ ЩЩ"_s, u"W W W"_s};
     for (int row = 0; row < 300; ++row) {
         QStringList phrase;
         const int count = 1 + int(random.bounded(6));
