@@ -123,16 +123,18 @@ void repaint(Grid &grid)
     grid.view()->verticalHeader()->viewport()->repaint();
 }
 
-// One grid filled once for the benchmarks that do not change it.
+// One grid filled once for the benchmarks that do not change it; main() drops it while the
+// application still exists (a widget outliving it crashes at exit).
+std::unique_ptr<Grid> filledGrid;
+
 Grid &filled()
 {
-    static std::unique_ptr<Grid> grid = [] {
-        auto made = shownGrid();
-        linerows::appendUtf8Rows(*made, lines().views);
-        repaint(*made);
-        return made;
-    }();
-    return *grid;
+    if (!filledGrid) {
+        filledGrid = shownGrid();
+        linerows::appendUtf8Rows(*filledGrid, lines().views);
+        repaint(*filledGrid);
+    }
+    return *filledGrid;
 }
 
 template<typename Work>
@@ -364,5 +366,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    filledGrid.reset();
     return 0;
 }
