@@ -624,3 +624,44 @@ TEST(RowStore, randomChangesKeepTheValuesOfAPlainTable)
     EXPECT_GE(copies, 3);   // the lines were copied together now and then
     EXPECT_GT(wideRows, 0); // and rows were wide
 }
+
+// Whether a line can hold a text, block by block, as its plain twin says: each character that
+// decides (a tab, a line break, a lone or paired surrogate) and its near misses, at every place
+// 0-63 of texts up to 100 characters long, so that it falls in a block and in the rest.
+TEST(RowStore, lineCanHoldAgreesWithItsPlainTwin)
+{
+    const std::vector<QString> deciding = {u"\t"_s,
+                                           u"\n"_s,
+                                           u"\r"_s,
+                                           QString(QChar(0xD800)),
+                                           QString(QChar(0xDBFF)),
+                                           QString(QChar(0xDC00)),
+                                           QString(QChar(0xDFFF)),
+                                           QString::fromUcs4(U"\U0001F600"),
+                                           QString(QChar(0x08)),
+                                           QString(QChar(0x0B)),
+                                           QString(QChar(0x0C)),
+                                           QString(QChar(0x0E)),
+                                           QString(QChar(0xD7FF)),
+                                           QString(QChar(0xE000)),
+                                           QString(QChar(0x2028)),
+                                           QString(QChar(0x0109)),
+                                           QString(QChar(0x0D09)),
+                                           u"ё"_s};
+    for (const QString &mark : deciding) {
+        for (int length = 0; length <= 100; ++length) {
+            for (int at = 0; at <= std::min(length, 63); ++at) {
+                QString text = u"x"_s.repeated(length);
+                text.insert(at, mark);
+                ASSERT_EQ(gridtext::lineCanHold(text), gridtext::lineCanHoldPlain(text))
+                    << "U+" << std::hex << int(mark.front().unicode()) << " at " << std::dec << at
+                    << " of " << length;
+            }
+        }
+    }
+    Values values(63);
+    for (int i = 0; i < 2000; ++i) {
+        const QString text = values.text().repeated(1 + values.below(8));
+        ASSERT_EQ(gridtext::lineCanHold(text), gridtext::lineCanHoldPlain(text)) << i;
+    }
+}

@@ -436,7 +436,7 @@ RowStore::Row RowStore::makeTextRow(const std::vector<QString> &texts)
     Row result;
     // As storeNarrow(): a lone surrogate would not survive the UTF-8 of a line.
     const bool narrow = std::all_of(texts.begin(), texts.end(), [](const QString &text) {
-        return !gridtext::hasTabOrLineBreak(text) && text.isValidUtf16();
+        return gridtext::lineCanHold(text);
     });
     if (narrow) {
         QByteArray line;
@@ -985,7 +985,7 @@ RowStore::Write RowStore::storeNarrow(CellRef cell, const CellValue &value,
     } else if (number) {
         bytes = QByteArrayView(numberBytes, gridtext::numberUtf8(*number, numberBytes));
     } else if (const QString *text = std::get_if<QString>(&value);
-               text && text->isValidUtf16() && !gridtext::hasTabOrLineBreak(*text)) {
+               text && gridtext::lineCanHold(*text)) {
         textBytes = text->toUtf8();
         bytes = textBytes;
     } else {
