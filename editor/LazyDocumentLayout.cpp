@@ -3,6 +3,7 @@
 
 #include "editor/LazyDocumentLayout.h"
 
+#include <QCache>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,14 +44,20 @@ qreal indentOf(const QTextDocument &document, const QTextBlockFormat &format)
 
 } // namespace
 
-// Inline pictures: the document's image resources, decoded once, at the size their format gives
-// (one side given: the other in proportion; none: the picture's own size), as Qt draws them.
+// Inline pictures: the document's image resources at the size their format gives (one side
+// given: the other in proportion; none: the picture's own size), as Qt draws them. A picture the
+// document holds as encoded bytes is decoded when drawn and kept in a cache bounded by its bytes,
+// so that a long text with many photos holds only those drawn last, not all it ever showed; the
+// others are decoded again when they come back into view. Sizes stay known once read.
 class LazyDocumentLayout::ImageHandler : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    using QObject::QObject;
+    explicit ImageHandler(QObject *parent)
+        : QObject(parent)
+        , m_decoded(picturesHeldAtMost)
+    { }
 
     QSizeF intrinsicSize(QTextDocument *document, int, const QTextFormat &format) override
     {
@@ -59,7 +66,7 @@ public:
         const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
         QSize size(qRound(image.width()), qRound(image.height()));
         if (!hasWidth || !hasHeight) {
-            const QSizeF own = picture(*document, image.name()).deviceIndependentSize();
+            const QSizeF own = ownSize(*document, image.name());
             if (own.width() != 0 && own.height() != 0) {
                 if (!hasWidth) {
                     size.setWidth(hasHeight ? qMax(
@@ -79,34 +86,70 @@ public:
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int,
                     const QTextFormat &format) override
     {
-        const QImage &image = picture(*document, format.toImageFormat().name());
+        const QImage image = picture(*document, format.toImageFormat().name());
         if (!image.isNull()) {
             painter->drawImage(rect, image, image.rect());
         }
     }
 
-    void forget() { m_decoded.clear(); }
+    void forget()
+    {
+        m_decoded.clear();
+        m_sizes.clear();
+        m_largeName.clear();
+        m_large = QImage();
+    }
+
+    qsizetype held() const { return m_decoded.totalCost() + m_large.sizeInBytes(); }
+    bool holds(const QString &name) const
+    {
+        return m_decoded.contains(name) || (!m_largeName.isEmpty() && name == m_largeName);
+    }
 
 private:
-    const QImage &picture(const QTextDocument &document, const QString &name)
+    QSizeF ownSize(const QTextDocument &document, const QString &name)
     {
-        auto found = m_decoded.find(name);
-        if (found == m_decoded.end()) {
-            const QVariant data = document.resource(QTextDocument::ImageResource, QUrl(name));
-            QImage image;
-            if (data.userType() == QMetaType::QImage) {
-                image = qvariant_cast<QImage>(data);
-            } else if (data.userType() == QMetaType::QPixmap) {
-                image = qvariant_cast<QPixmap>(data).toImage();
-            } else if (data.userType() == QMetaType::QByteArray) {
-                image.loadFromData(data.toByteArray());
-            }
-            found = m_decoded.insert(name, image);
+        auto found = m_sizes.constFind(name);
+        if (found == m_sizes.cend()) {
+            found = m_sizes.insert(name, picture(document, name).deviceIndependentSize());
         }
         return *found;
     }
 
-    QHash<QString, QImage> m_decoded;
+    QImage picture(const QTextDocument &document, const QString &name)
+    {
+        if (const QImage *decoded = m_decoded.object(name)) {
+            return *decoded;
+        }
+        if (name == m_largeName) {
+            return m_large;
+        }
+        const QVariant data = document.resource(QTextDocument::ImageResource, QUrl(name));
+        if (data.userType() == QMetaType::QImage) {
+            return qvariant_cast<QImage>(data); // the document's own, shared: nothing to hold
+        }
+        QImage image;
+        if (data.userType() == QMetaType::QPixmap) {
+            image = qvariant_cast<QPixmap>(data).toImage();
+        } else if (data.userType() == QMetaType::QByteArray) {
+            image.loadFromData(data.toByteArray());
+        }
+        if (image.sizeInBytes() <= m_decoded.maxCost()) {
+            m_decoded.insert(name, new QImage(image), image.sizeInBytes());
+        } else {
+            // Larger than the whole cache: the last such one is kept beside it, so that typing
+            // next to a big photo does not decode it at every key.
+            m_largeName = name;
+            m_large = image;
+        }
+        m_sizes.insert(name, image.deviceIndependentSize());
+        return image;
+    }
+
+    QCache<QString, QImage> m_decoded; // by bytes
+    QString m_largeName;
+    QImage m_large;
+    QHash<QString, QSizeF> m_sizes;
 };
 
 LazyDocumentLayout::Frame LazyDocumentLayout::frameOf(const QTextDocument &document)
@@ -132,6 +175,16 @@ LazyDocumentLayout::LazyDocumentLayout(QTextDocument *document)
 }
 
 LazyDocumentLayout::~LazyDocumentLayout() = default;
+
+qsizetype LazyDocumentLayout::picturesHeld() const
+{
+    return m_images->held();
+}
+
+bool LazyDocumentLayout::holdsPicture(const QString &name) const
+{
+    return m_images->holds(name);
+}
 
 bool LazyDocumentLayout::suits(const QTextDocument &document)
 {

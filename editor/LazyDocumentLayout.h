@@ -22,7 +22,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
 #include <QHash>
-#include <QImage>
 
 #include <cstdint>
 #include <vector>
@@ -58,6 +57,15 @@ public:
     bool isComplete() const;
     // Lays out every paragraph not laid out yet.
     void layOutAll();
+
+    // Pictures decoded from the document's bytes are kept up to this many bytes together: room
+    // for a screenful of photos (a 4K screen's worth of pixels is 33 MB), so that a repaint does
+    // not decode them again, and a quarter of what Qt lets one picture take. Beyond it the least
+    // recently drawn go; one picture larger than all of it is kept beside it, the last drawn.
+    static constexpr qsizetype picturesHeldAtMost = qsizetype(64) << 20;
+    // The bytes of the decoded pictures kept now, and whether the named one is among them.
+    qsizetype picturesHeld() const;
+    bool holdsPicture(const QString &name) const;
 
 signals:
     // Paragraphs above the view's top were laid out and moved the text in view by dy.

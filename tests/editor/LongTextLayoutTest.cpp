@@ -4,8 +4,9 @@
 // The layout of long texts: it draws a text as Qt's layout does, pixel for pixel, once laid out;
 // right after a long letter opens through the window, Ctrl+End and a letter type at its end in
 // view before the text above is laid out, a click lands on the character under the mouse, find
-// highlights show, and the view stays put while the rest of the text is laid out. A document
-// with a table keeps Qt's layout, and gets it back when a table is pasted into it.
+// highlights show, the view stays put while the rest of the text is laid out, and photos
+// scrolled past are not all kept decoded. A document with a table keeps Qt's layout, and gets it
+// back when a table is pasted into it.
 
 #include "tests/editor/EditorFixture.h"
 
@@ -508,6 +509,77 @@ TEST_F(LongTextInTheWindow, FindHighlightsShowRightAfterOpening)
     const QRect rect = rectOf(match, match + 5);
     ASSERT_TRUE(area().viewport()->rect().contains(rect));
     EXPECT_GT(pixelsOf(painted(), rect, editor::findHighlight), rect.width() * rect.height() / 4);
+}
+
+// Photos as a camera makes them, shown small: each one decoded is 3 MB, all of them together
+// twice as much as the layout keeps decoded at once.
+TEST_F(LongTextInTheWindow, ScrollingPastManyPhotosKeepsOnlyTheLastDrawnDecoded)
+{
+    constexpr int photos = 44;
+    const QSize pixels(1024, 768);
+    const auto colourOf = [](int i) {
+        return QColor::fromHsv(i * 8, 255, 200).toRgb();
+    };
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0\\fs24\n";
+    for (int i = 0; i < photos; ++i) {
+        QImage photo(pixels, QImage::Format_RGB32);
+        photo.fill(colourOf(i));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "PNG");
+        rtf += "{\\pict\\pngblip\\picw1024\\pich768\\picwgoal2400\\pichgoal1800 " + png.toHex()
+            + "}\\par\n";
+        for (int line = 0; line < 30; ++line) {
+            rtf += "Photo " + QByteArray::number(i) + ", line " + QByteArray::number(line)
+                + ": a long walk along the shore and back again before the rain came.\\par\n";
+        }
+    }
+    rtf += "}";
+    ASSERT_GT(qsizetype(photos) * pixels.width() * pixels.height() * 4,
+              2 * editor::LazyDocumentLayout::picturesHeldAtMost);
+    const QString file = path(u"фото.rtf"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(rtf);
+    out.close();
+    ts.dialogs.chooseFile(file);
+    trigger(u"окрытьToolStripMenuItem"_s);
+    ASSERT_TRUE(testing_support::showActive(window.get()));
+    QApplication::processEvents();
+    ASSERT_GT(document().characterCount(), editor::RichTextArea::longText);
+    ASSERT_NE(lazy(), nullptr);
+
+    const QString first = u"rtf-picture-1.png"_s;
+    const auto firstPhotoShows = [&] {
+        QTextCursor at(&document());
+        at.setPosition(document().begin().position());
+        // The photo is 160 × 120 from the top left of its line.
+        const QRect rect(area().cursorRect(at).topLeft() + QPoint(5, 5), QSize(150, 110));
+        return pixelsOf(painted(), rect, colourOf(0)) > rect.width() * rect.height() * 9 / 10;
+    };
+    ASSERT_TRUE(firstPhotoShows());
+    EXPECT_TRUE(lazy()->holdsPicture(first));
+
+    QScrollBar *bar = area().verticalScrollBar();
+    qsizetype most = 0;
+    for (int step = 0; step < 10000 && bar->value() < bar->maximum(); ++step) {
+        bar->setValue(bar->value() + area().viewport()->height() / 2);
+        QApplication::processEvents();
+        painted();
+        most = std::max(most, lazy()->picturesHeld());
+        ASSERT_LE(lazy()->picturesHeld(), editor::LazyDocumentLayout::picturesHeldAtMost)
+            << "at " << bar->value() << " of " << bar->maximum();
+    }
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(most, editor::LazyDocumentLayout::picturesHeldAtMost / 2);
+    EXPECT_TRUE(lazy()->holdsPicture(u"rtf-picture-%1.png"_s.arg(photos)));
+    EXPECT_FALSE(lazy()->holdsPicture(first)) << "the first photo went to make room";
+
+    bar->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(firstPhotoShows()) << "decoded again when it came back into view";
+    EXPECT_TRUE(lazy()->holdsPicture(first));
 }
 
 TEST_F(LongTextInTheWindow, ATableKeepsQtsLayoutAndAPastedOneGetsItBack)
