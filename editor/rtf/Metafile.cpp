@@ -1164,8 +1164,10 @@ void Player::playWmf(const QByteArray &data, qsizetype pos, int objects, QPointF
         case 0x0103: // META_SETMAPMODE
             m_state.mapMode = r.u16(6);
             break;
-        case 0x020B: // META_SETWINDOWORG
-            m_state.windowOrg = QPointF(r.i16(8), r.i16(6));
+        case 0x020B:           // META_SETWINDOWORG
+            if (r.has(6, 4)) { // too short for both fields: passed over, as by the window's scan
+                m_state.windowOrg = QPointF(r.i16(8), r.i16(6));
+            }
             break;
         case 0x020C: // META_SETWINDOWEXT
             setExtent(m_state.windowExt, r.i16(8), r.i16(6));
@@ -1789,12 +1791,15 @@ std::optional<DrawnMetafile> drawWmf(const QByteArray &data, QSizeF natural, qin
         std::optional<QPointF> org;
         std::optional<QSizeF> ext;
         for (qsizetype at = pos; at + 6 <= data.size() && !(org && ext);) {
-            const Record r(data, at, data.size() - at);
-            const qint64 words = r.u32(0);
-            if (r.u16(4) == 0 || words < 3 || words * 2 > data.size() - at) {
+            const Record head(data, at, 6);
+            const qint64 words = head.u32(0);
+            if (head.u16(4) == 0 || words < 3 || words * 2 > data.size() - at) {
                 break;
             }
-            if (r.u16(4) == 0x020B && !org) {
+            // The record alone: a record too short for its fields is passed over, not read on
+            // into the next one.
+            const Record r(data, at, qsizetype(words * 2));
+            if (r.u16(4) == 0x020B && !org && r.has(6, 4)) {
                 org = QPointF(r.i16(8), r.i16(6));
             } else if (r.u16(4) == 0x020C && !ext && r.i16(6) != 0 && r.i16(8) != 0) {
                 ext = QSizeF(r.i16(8), r.i16(6));

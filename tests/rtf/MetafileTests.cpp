@@ -313,6 +313,40 @@ TEST(RtfMetafiles, AScaledPictureIsDrawnAtTheSizeItIsShown)
     expectColour(pictures[0].image, 0.25, 0.5, QColor(255, 0, 0));
 }
 
+// A metafile without the placeable header is shown as large as the window it sets first; a
+// window record too short for its fields is passed over, not completed with the next record's
+// bytes (its length, 5, would make a window 5 units wide, or move it by 5 and 50).
+TEST(RtfMetafiles, AWindowRecordTooShortForItsFieldsIsPassedOver)
+{
+    const QByteArray redBrush
+        = wmfRecord(0x02FC, {0}, le32(0x000000FF) + le16(0)) + wmfRecord(0x012D, {0});
+    const QByteArray fill = wmfRecord(0x041B, {100, 200, 0, 0});
+    const struct
+    {
+        const char *name;
+        QByteArray metafile;
+    } cases[] = {
+        {"extent with one field",
+         wmf(wmfRecord(0x020B, {0, 0}) + wmfRecord(0x020C, {100}) + wmfRecord(0x020B, {0, 0})
+             + wmfRecord(0x020C, {100, 200}) + redBrush + fill)},
+        {"origin with one field",
+         wmf(wmfRecord(0x020B, {50}) + wmfRecord(0x020C, {100, 200}) + redBrush + fill)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document
+            = readDocument("{\\rtf1 {\\pict\\wmetafile8 " + c.metafile.toHex() + "}}");
+        const auto pictures = picturesOf(*document);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_DOUBLE_EQ(pictures[0].format.width(), 200);
+        EXPECT_DOUBLE_EQ(pictures[0].format.height(), 100);
+        EXPECT_EQ(pictures[0].image.size(), QSize(200, 100));
+        for (const QPointF p : {QPointF(0.02, 0.04), QPointF(0.5, 0.5), QPointF(0.98, 0.96)}) {
+            expectColour(pictures[0].image, p.x(), p.y(), QColor(255, 0, 0));
+        }
+    }
+}
+
 struct HostileCase
 {
     const char *name;
