@@ -518,4 +518,47 @@ qsizetype ByteSearch::indexIn(QByteArrayView bytes) const
     return -1;
 }
 
+bool lineCanHoldPlain(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            return false;
+        }
+    }
+    return text.isValidUtf16();
+}
+
+bool lineCanHold(QStringView text)
+{
+    if constexpr (!ZOREMKA_SIMD) {
+        return lineCanHoldPlain(text);
+    }
+    const char16_t *p = text.utf16();
+    const qsizetype size = text.size();
+    // A character that decides: a tab, a line break or any surrogate (0xD800-0xDFFF).
+    // Sixteen bits wide throughout, so that the compiler keeps eight or more to a register.
+    const auto deciding = [](char16_t c) {
+        return char16_t(char16_t(c == u'\t') | char16_t(c == u'\n') | char16_t(c == u'\r')
+                        | char16_t(char16_t(c & 0xF800) == 0xD800));
+    };
+    constexpr qsizetype block = 32;
+    qsizetype i = 0;
+    // Without branches inside a block, so that the compiler compares many characters at once.
+    for (; i + block <= size; i += block) {
+        char16_t seen = 0;
+        for (qsizetype j = 0; j < block; ++j) {
+            seen |= deciding(p[i + j]);
+        }
+        if (seen) {
+            return lineCanHoldPlain(text);
+        }
+    }
+    for (; i < size; ++i) {
+        if (deciding(p[i])) {
+            return lineCanHoldPlain(text);
+        }
+    }
+    return true;
+}
+
 } // namespace toolkit::gridtext

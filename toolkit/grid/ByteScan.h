@@ -4,15 +4,17 @@
 #pragma once
 
 // Every byte-level fast path over the rows' UTF-8 and the table files: finding tabs, locating a
-// cell, scanning a line, reading a short number, searching for a term. Each stands beside its
-// plain twin (the same name ending in Plain), the obvious loop that says what the fast one does
-// and gives exactly the same answer; tests/grid/ScanTest.cpp holds each to its twin. A build with
-// ZOREMKA_SIMD off runs the twins in place of the fast paths and uses no SSE or AVX at all.
-// Pure functions over bytes, needing QtCore only (the table-file fuzz target builds this alone);
-// nothing shared, so any thread may run them.
+// cell, scanning a line, reading a short number, searching for a term; and the one over a text
+// about to be stored, whether a row's line can hold it. Each stands beside its plain twin (the
+// same name ending in Plain), the obvious loop that says what the fast one does and gives exactly
+// the same answer; tests/grid/ScanTest.cpp holds each to its twin (lineCanHold's test is in
+// RowStoreTest.cpp). A build with ZOREMKA_SIMD off runs the twins in place of the fast paths and
+// uses no SSE or AVX at all. Pure functions, needing QtCore only (the table-file fuzz target
+// builds this alone); nothing shared, so any thread may run them.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <array>
 #include <bit>
@@ -176,5 +178,13 @@ private:
     qsizetype m_first = 0;
     qsizetype m_last = 0;
 };
+
+// Whether a narrow row's line can hold the text as its UTF-8: no tab or line break (they end
+// cells and lines) and valid UTF-16 (a lone surrogate has no UTF-8). The plain twin says it;
+// the other looks at 32 characters at a time and asks the twin only about a text in which it
+// saw such a character or any surrogate, so that a cell of a hundred million characters is
+// not decoded one character at a time.
+bool lineCanHoldPlain(QStringView text);
+bool lineCanHold(QStringView text);
 
 } // namespace toolkit::gridtext

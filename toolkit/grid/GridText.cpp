@@ -207,41 +207,6 @@ bool hasTabOrLineBreak(QStringView text)
     return false;
 }
 
-bool lineCanHoldPlain(QStringView text)
-{
-    return !hasTabOrLineBreak(text) && text.isValidUtf16();
-}
-
-bool lineCanHold(QStringView text)
-{
-    const char16_t *p = text.utf16();
-    const qsizetype size = text.size();
-    // A character that decides: a tab, a line break or any surrogate (0xD800-0xDFFF).
-    // Sixteen bits wide throughout, so that the compiler keeps eight or more to a register.
-    const auto deciding = [](char16_t c) {
-        return char16_t(char16_t(c == u'\t') | char16_t(c == u'\n') | char16_t(c == u'\r')
-                        | char16_t(char16_t(c & 0xF800) == 0xD800));
-    };
-    constexpr qsizetype block = 32;
-    qsizetype i = 0;
-    // Without branches inside a block, so that the compiler compares many characters at once.
-    for (; i + block <= size; i += block) {
-        char16_t seen = 0;
-        for (qsizetype j = 0; j < block; ++j) {
-            seen |= deciding(p[i + j]);
-        }
-        if (seen) {
-            return lineCanHoldPlain(text);
-        }
-    }
-    for (; i < size; ++i) {
-        if (deciding(p[i])) {
-            return lineCanHoldPlain(text);
-        }
-    }
-    return true;
-}
-
 bool hasTabOrLineBreak(QByteArrayView text)
 {
     const char *data = text.data();

@@ -89,12 +89,4 @@ void appendFlattenedUtf8(QStringView text, QByteArray &out);
 bool hasTabOrLineBreak(QStringView text);
 bool hasTabOrLineBreak(QByteArrayView text);
 
-// Whether a narrow row's line can hold the text as its UTF-8: no tab or line break (they end
-// cells and lines) and valid UTF-16 (a lone surrogate has no UTF-8). The plain twin says it;
-// the other looks at 32 characters at a time and asks the twin only about a text in which it
-// saw such a character or any surrogate, so that a cell of a hundred million characters is
-// not decoded one character at a time.
-bool lineCanHoldPlain(QStringView text);
-bool lineCanHold(QStringView text);
-
 } // namespace toolkit::gridtext
