@@ -9,6 +9,25 @@
 
 namespace toolkit {
 
+namespace {
+
+// What no layer sets: the grid's font and the palette's colours, the cells' or the headers'.
+EffectiveStyle paletteStyle(const QWidget &grid, QPalette::ColorRole back, QPalette::ColorRole fore)
+{
+    const QPalette palette = grid.palette();
+    EffectiveStyle base;
+    base.back = palette.color(back);
+    base.fore = palette.color(fore);
+    base.font = grid.font();
+    base.selectionBack = palette.color(QPalette::Highlight);
+    base.selectionFore = palette.color(QPalette::HighlightedText);
+    base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    base.wrap = false;
+    return base;
+}
+
+} // namespace
+
 GridStyles::GridStyles(const QWidget &grid, const GridModel &model)
     : m_grid(grid)
     , m_model(model)
@@ -17,15 +36,7 @@ GridStyles::GridStyles(const QWidget &grid, const GridModel &model)
 const std::vector<StyleLayers> &GridStyles::columnLayers() const
 {
     if (int(m_layers.size()) != m_model.columnCount()) {
-        const QPalette palette = m_grid.palette();
-        EffectiveStyle base;
-        base.back = palette.color(QPalette::Base);
-        base.fore = palette.color(QPalette::Text);
-        base.font = m_grid.font();
-        base.selectionBack = palette.color(QPalette::Highlight);
-        base.selectionFore = palette.color(QPalette::HighlightedText);
-        base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        base.wrap = false;
+        const EffectiveStyle base = paletteStyle(m_grid, QPalette::Base, QPalette::Text);
         m_layers.assign(size_t(m_model.columnCount()),
                         StyleLayers{base, defaults, CellStyle(), rows, alternating});
         for (int c = 0; c < m_model.columnCount(); ++c) {
@@ -42,14 +53,7 @@ EffectiveStyle GridStyles::cellStyle(int row, int column) const
 
 EffectiveStyle GridStyles::headerStyle(Qt::Orientation orientation) const
 {
-    const QPalette palette = m_grid.palette();
-    EffectiveStyle base;
-    base.back = palette.color(QPalette::Button);
-    base.fore = palette.color(QPalette::WindowText);
-    base.font = m_grid.font();
-    base.selectionBack = palette.color(QPalette::Highlight);
-    base.selectionFore = palette.color(QPalette::HighlightedText);
-    base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const EffectiveStyle base = paletteStyle(m_grid, QPalette::Button, QPalette::WindowText);
     return overlay(base, orientation == Qt::Vertical ? rowHeaders : columnHeaders);
 }
 
