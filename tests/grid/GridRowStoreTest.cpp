@@ -229,3 +229,43 @@ TEST(GridRowStore, randomChangesKeepTheRowsOfAPlainTable)
     EXPECT_GT(announcements, 100); // the removals did come in several runs
     expectModelShows(model, table, "at the end");
 }
+
+// A column written while a removal of several runs is half announced (from a handler of one
+// announcement) tells the views the row as they number it then, below both runs still stored.
+TEST(GridRowStore, aColumnWrittenBetweenTheRunsOfARemovalIsAnnouncedAtItsRowThen)
+{
+    Grid grid;
+    grid.setColumnCount(1);
+    std::vector<std::vector<QString>> rows;
+    for (int row = 0; row < 40; ++row) {
+        rows.push_back({QString::number(row)});
+    }
+    grid.appendTextRows(rows);
+    QAbstractItemModel *model = grid.view()->model();
+    int removals = 0;
+    std::vector<int> announced;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                             announced.push_back(row);
+                         }
+                     });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, [&] {
+        if (++removals == 2) { // runs 20-24 and 10-14 are out of view, 2 is still to come
+            ASSERT_EQ(grid.text({15, 0}), u"25"_s);
+            const CellValue written[] = {u"новое"_s};
+            const int row[] = {15};
+            grid.setColumnValues(0, row, written);
+            EXPECT_EQ(model->index(15, 0).data().toString(), u"новое"_s);
+        }
+    });
+    std::vector<int> removed = {2};
+    for (int row = 10; row < 15; ++row) {
+        removed.push_back(row);
+        removed.push_back(row + 10);
+    }
+    grid.removeRowSet(removed);
+    EXPECT_EQ(removals, 3);
+    EXPECT_EQ(announced, std::vector<int>({15}));
+    EXPECT_EQ(grid.text({14, 0}), u"новое"_s); // row 2 gone since
+}

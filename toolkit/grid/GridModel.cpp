@@ -418,9 +418,10 @@ void GridModel::setColumnValues(int column, std::span<const int> rows,
             r = this->stored(r);
         }
         sorted = m_store.setColumnValues(column, at, values);
-        for (int &r : sorted) { // back to the view's indexes
+        for (int &r : sorted) { // back to the view's indexes: every run stored above it
+            const int storedAt = r;
             for (const auto &[first, count] : m_pendingRuns) {
-                r -= first < r ? count : 0;
+                r -= first < storedAt ? count : 0;
             }
         }
     }
