@@ -12,9 +12,10 @@
 // numbers in the row header come from the row's position, computed per painted row.
 //
 // Storage: an ordinary row is kept as UTF-8 bytes (a tab after every cell, cells located on
-// demand) in large blocks the model owns; a number written into it goes in as its text, its
-// exact value kept beside. A row that needs what bytes cannot say (a cell without a value
-// before a filled one, a tab or a line break inside a text) keeps one value per cell instead.
+// demand) in large blocks the row store owns; a number written into it goes in as its text, its
+// exact value kept beside. A row a write cannot keep so (no value, a cell past the line's last
+// one, a tab, a line break or a lone surrogate inside a text) keeps one value per cell instead:
+// so a row typed into is such a row from its first value.
 // The table files reach the rows as lines without a QString per cell through LineRows.h.
 // Walks over a long table (widths, a column's numbers, find) are shared out to several threads
 // that only read. Grid lines, selection colours and

@@ -9,7 +9,7 @@
 // the columns' settings and the per-row flags that would cost a hundredfold through the view's
 // own structures (hidden, selected as a whole row with a selection serial number, height
 // stale), and says in the user's words what is wrong with an index. The view, its selection of
-// cells and its painting belong to Grid.
+// cells and its painting are GridView's.
 //
 // A removal of several runs announces each run by itself, from the bottom up, and views read
 // the model between the announcements; the rows announced stay in the store until the last

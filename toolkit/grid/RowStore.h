@@ -113,7 +113,7 @@ public:
     };
     NewRows valueRow(const std::vector<CellValue> &values);
     NewRows textRows(const std::vector<std::vector<QString>> &rows);
-    // As Grid::appendUtf8Rows and Grid::appendScannedRows describe.
+    // As linerows::appendUtf8Rows and linerows::appendScannedRows describe.
     NewRows utf8Rows(std::span<const QByteArrayView> lines, linerows::Utf8 bytes);
     NewRows scannedRows(std::span<const linerows::ScannedLine> lines);
     // linerows::FileRows: rows whose lines stay where the reader read them, in a block of their
@@ -161,9 +161,10 @@ public:
     std::optional<QByteArrayView> narrowLine(int row) const;
     // A cell's bytes in a narrow row (empty for a cell without a value), nullopt for a wide row.
     std::optional<QByteArrayView> narrowCell(CellRef cell) const;
-    // As Grid::appendFileForm, for the store's columnCount().
+    // As linerows::appendFileForm, for the store's columnCount().
     void appendFileForm(int row, QByteArray &out) const;
-    int findInRow(int row, QStringView term) const; // as Grid::findInRow
+    // The first column whose present value's text contains the term, -1 for none.
+    int findInRow(int row, QStringView term) const;
     std::vector<char> rowsContaining(QStringView term) const;
 
     // The rows as threads that only read may share them: no cursor, no change. Valid until the
@@ -218,7 +219,9 @@ private:
     };
     static Piece pieceOf(QByteArrayView line, int column);
     // The same through the cursor: the cells of a row are mostly read from left to right, so a
-    // look goes on from the cell located last. Every change of rows or lines forgets it.
+    // look goes on from the cell located last. It holds byte offsets, so settling and a write
+    // into that narrow cell keep it; inserting or removing rows or columns, makeWide and
+    // clearRow forget it.
     Piece locate(int row, int column) const;
     void forgetCursor() const { m_cursor.row = -1; }
     // A row's line: replaced by a copy of `line`; without the bytes [from, to); with `bytes` in

@@ -8,8 +8,10 @@
 // known to fit on one line from it), the lines of word-wrapped text counted from the advances,
 // the height of a cell, and the part of a long text that a cell can show at all. The view paints
 // with these rectangles and the sizer measures with them, so what is painted and what is
-// measured cannot disagree. Everything here only reads once made, so several threads may
-// measure at once (the cache of tables by font is the exception: one thread).
+// measured cannot disagree. Worker threads may use the advance tables (tableWidth and what
+// reads only the table) once made; the cache of tables by font, the wrapped heights a table
+// fills on first use (so cellHeight), and utf8Width/textWidth (one shared QFontMetrics) are for
+// the GUI thread.
 
 #include "toolkit/grid/GridTypes.h"
 
