@@ -397,7 +397,23 @@ protected:
         return area().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // The viewport as the screen shows it, without painting it anew.
+    // What the screen settles on. The grab reads the window's backing store as it stands, and a
+    // scroll that lands inside one pass of the event loop leaves the repaint of what it uncovered
+    // to a later pass: under load a single grab came between the two.
     QImage onScreen() const
+    {
+        QImage shown = grabbed();
+        for (int pass = 0; pass < 50; ++pass) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QImage again = grabbed();
+            if (again == shown) {
+                break;
+            }
+            shown = std::move(again);
+        }
+        return shown;
+    }
+    QImage grabbed() const
     {
         QApplication::processEvents();
         const QPoint at = area().viewport()->mapTo(window.get(), QPoint(0, 0));
